@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a group of tasks needs, only those that are missing.
+# Usage: scripts/deps.sh build|test
+set -euo pipefail
+
+build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev)
+# Real-window tests, fuzzing and benchmarks.
+test=("${build[@]}" xvfb xdotool x11-utils x11-apps imagemagick fonts-wqy-microhei
+      clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev)
+
+case "${1:-}" in
+  build) wanted=("${build[@]}") ;;
+  test) wanted=("${test[@]}") ;;
+  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing missing packages: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

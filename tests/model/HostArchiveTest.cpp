@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "HostArchive.h"
+TEST(HostArchive, Smoke) { EXPECT_FALSE(WriteHostArchive({}).empty()); }

@@ -1,5 +1,6 @@
 #include "HostArchive.h"
 
+#include <cerrno>
 #include <sstream>
 
 #include <boost/archive/archive_exception.hpp>
@@ -58,6 +59,9 @@ std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
 void ReadHostArchive(const std::string& file, std::vector<SSHHostInfo>& list)
 {
     std::istringstream is(FromCrLf(file));
+    // The library appends strerror(errno) to some of its read errors; start from a clean
+    // errno so that an earlier, unrelated failure is not shown as their cause.
+    errno = 0;
     HostXmlIArchive ar(is);
     ar >> boost::serialization::make_nvp(kListName, list);
 }

@@ -1,3 +1,250 @@
+// The bytes of private_ssh.xml: what the writer produces and what the reader takes back.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <boost/archive/basic_archive.hpp>
 #include <gtest/gtest.h>
+
 #include "HostArchive.h"
-TEST(HostArchive, Smoke) { EXPECT_FALSE(WriteHostArchive({}).empty()); }
+#include "TestFiles.h"
+
+namespace {
+
+std::string LibraryVersion()
+{
+    return std::to_string(static_cast<unsigned>(boost::archive::BOOST_ARCHIVE_VERSION()));
+}
+
+std::string Header(const std::string& version)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+           "<!DOCTYPE boost_serialization>\r\n"
+           "<boost_serialization signature=\"serialization::archive\" version=\"" + version + "\">\r\n";
+}
+
+// The root's version attribute is the library's own format number.
+std::string WithLibraryVersion(std::string file)
+{
+    const std::string from = "version=\"9\">";
+    file.replace(file.find(from), from.size(), "version=\"" + LibraryVersion() + "\">");
+    return file;
+}
+
+std::vector<SSHHostInfo> Read(const std::string& file)
+{
+    std::vector<SSHHostInfo> list;
+    ReadHostArchive(file, list);
+    return list;
+}
+
+TEST(HostArchiveLayout, TwoRecordsAreTwentyCrLfLines)
+{
+    const std::string expected = Header(LibraryVersion()) +
+        "<host_list_ class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
+        "\t<count>2</count>\r\n"
+        "\t<item_version>0</item_version>\r\n"
+        "\t<item class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
+        "\t\t<hostname_>192.168.1.10</hostname_>\r\n"
+        "\t\t<port_>22</port_>\r\n"
+        "\t\t<username_>admin</username_>\r\n"
+        "\t\t<password_></password_>\r\n"
+        "\t</item>\r\n"
+        "\t<item>\r\n"
+        "\t\t<hostname_>10.0.0.5</hostname_>\r\n"
+        "\t\t<port_>2222</port_>\r\n"
+        "\t\t<username_>deploy</username_>\r\n"
+        "\t\t<password_></password_>\r\n"
+        "\t</item>\r\n"
+        "</host_list_>\r\n"
+        "</boost_serialization>\r\n";
+    EXPECT_EQ(WriteHostArchive({{"192.168.1.10", 22, "admin", ""}, {"10.0.0.5", 2222, "deploy", ""}}), expected);
+}
+
+TEST(HostArchiveLayout, EmptyListIsEightLines)
+{
+    const std::string expected = Header(LibraryVersion()) +
+        "<host_list_ class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
+        "\t<count>0</count>\r\n"
+        "\t<item_version>0</item_version>\r\n"
+        "</host_list_>\r\n"
+        "</boost_serialization>\r\n";
+    const std::string file = WriteHostArchive({});
+    EXPECT_EQ(file, expected);
+    EXPECT_TRUE(Read(file).empty());
+}
+
+TEST(HostArchiveLayout, SpecialCharactersAreEscaped)
+{
+    const std::string file = WriteHostArchive({{"h", 1, "a<b>c&d\"e'f", ""}});
+    EXPECT_NE(file.find("<username_>a&lt;b&gt;c&amp;d&quot;e&apos;f</username_>"), std::string::npos);
+    EXPECT_NE(WriteHostArchive({{"h", -1, "u", "p"}}).find("<port_>-1</port_>"), std::string::npos);
+}
+
+TEST(HostArchiveRoundTrip, EveryValueComesBackUnchanged)
+{
+    const std::string gbk = "\xb7\xfe\xce\xf1\xc6\xf7"; // a server name in code page 936
+    const std::vector<SSHHostInfo> list = {
+        {gbk, 22, "\xe7\x94\xa8\xe6\x88\xb7", "\xe5\xaf\x86\xe7\xa0\x81"}, // and one in UTF-8
+        {"  host\t", 0, " user ", "\tpass  "},
+        {"a<b>c&d\"e'f", -5, "<>&\"'", "&amp;"},
+        {"10.0.0.1", 65536, "", ""},
+        {"10.0.0.2", INT_MAX, "u", "p"},
+        {"10.0.0.3", INT_MIN, "u", "p"},
+        {"same", 22, "u", "p"},
+        {"same", 22, "u", "p"},
+        {"line\nfeed", 1, "carriage\r\nreturn", "lone\rcr"},
+        {"\x01\x7f\x80\xff", 2, "", ""},
+    };
+    EXPECT_EQ(Read(WriteHostArchive(list)), list);
+}
+
+TEST(HostArchiveRoundTrip, FileFromTheOriginalPlatformSavesBackAsItWas)
+{
+    const std::string original = Fixture("original-v9.xml");
+    const std::vector<SSHHostInfo> list = Read(original);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].hostname(), "\xb7\xfe\xce\xf1\xc6\xf7");
+    EXPECT_EQ(list[1].password(), "a<b>c&d\"e'f");
+    EXPECT_EQ(WriteHostArchive(list), WithLibraryVersion(original));
+}
+
+TEST(HostArchiveRead, LayoutsThatReadAlike)
+{
+    const std::string written = Fixture("three.xml");
+    auto without = [](std::string s, const std::string& what) {
+        for (std::string::size_type at; (at = s.find(what)) != std::string::npos;)
+            s.erase(at, what.size());
+        return s;
+    };
+    auto replace_all = [](std::string s, const std::string& from, const std::string& to) {
+        for (std::string::size_type at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
+            s.replace(at, from.size(), to);
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"as written", written},
+        {"LF line ends", without(written, "\r")},
+        {"no line breaks, no indentation", without(without(without(written, "\r"), "\n"), "\t")},
+        {"class attributes on every item", replace_all(written, "\t<item>", "\t<item class_id=\"1\" tracking_level=\"0\" version=\"0\">")},
+        {"version 3 without item_version", Fixture("version3.xml")},
+        {"a library version above ours", replace_all(written, "version=\"9\">", "version=\"99\">")},
+        {"no final line end", written.substr(0, written.size() - 2)},
+        {"cut inside the closing root tag", written.substr(0, written.size() - 10)},
+        {"no closing root tag", written.substr(0, written.rfind("</boost_serialization>"))},
+        {"text after the closing root tag", written + "trailing <junk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(c.file), ThreeRecords());
+    }
+}
+
+TEST(HostArchiveRead, ReplacesWhatTheListHeld)
+{
+    std::vector<SSHHostInfo> list = {{"old", 1, "", ""}, {"older", 2, "", ""}, {"oldest", 3, "", ""}, {"x", 4, "", ""}};
+    ReadHostArchive(Fixture("three.xml"), list);
+    EXPECT_EQ(list, ThreeRecords());
+    ReadHostArchive(Fixture("three.xml"), list);
+    EXPECT_EQ(list, ThreeRecords());
+}
+
+// What each damaged file raises and what the list holds afterwards. The list starts with
+// one record "old": a failure before the list's items leaves it, a later one keeps exactly
+// the records read completely.
+struct Damage {
+    const char* file;
+    const char* text;      // what() of the exception
+    bool prefix;           // the library appends strerror(errno) to some texts
+    int records_kept;      // -1: the list was not touched
+};
+
+void PrintTo(const Damage& d, std::ostream* os)
+{
+    *os << d.file;
+}
+
+class HostArchiveDamage : public testing::TestWithParam<Damage> {};
+
+TEST_P(HostArchiveDamage, FailsWithTheLibrarysTextAndKeepsCompleteRecords)
+{
+    const Damage& d = GetParam();
+    const std::vector<SSHHostInfo> before = {{"old", 1, "u", "p"}};
+    std::vector<SSHHostInfo> list = before;
+    try {
+        ReadHostArchive(Fixture(std::string("failures/") + d.file), list);
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        if (d.prefix)
+            EXPECT_EQ(what.substr(0, std::string(d.text).size()), d.text) << what;
+        else
+            EXPECT_EQ(what, d.text);
+    }
+    if (d.records_kept < 0) {
+        EXPECT_EQ(list, before);
+    } else {
+        const std::vector<SSHHostInfo> three = ThreeRecords();
+        EXPECT_EQ(list, std::vector<SSHHostInfo>(three.begin(), three.begin() + d.records_kept));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFailure, HostArchiveDamage,
+    testing::Values(
+        Damage{"empty.xml", "input stream error", true, -1},
+        Damage{"plain-text.xml", "input stream error", true, -1},
+        Damage{"byte-order-mark.xml", "unrecognized XML syntax", false, -1},
+        Damage{"no-doctype.xml", "unrecognized XML syntax", false, -1},
+        Damage{"wrong-signature.xml", "invalid signature", false, -1},
+        Damage{"version9-without-item-version.xml", "input stream error", false, -1},
+        Damage{"count-above-max-size.xml", "vector::reserve", false, -1},
+        Damage{"count-huge.xml", "input stream error", false, -1},
+        Damage{"self-closing-password.xml", "input stream error", false, 0},
+        Damage{"members-reordered.xml", "XML start/end tag mismatch - hostname_", false, 1},
+        Damage{"wrong-end-tag.xml", "XML start/end tag mismatch - hostname_", false, 1},
+        Damage{"end-tag-prefix.xml", "XML start/end tag mismatch - hostname_", false, 1},
+        Damage{"end-tag-long.xml", "XML start/end tag mismatch - hostname_", false, 1},
+        Damage{"bare-ampersand.xml", "unrecognized XML syntax", false, 1},
+        Damage{"port-letters.xml", "input stream error", false, 1},
+        Damage{"port-empty.xml", "input stream error", false, 1},
+        Damage{"port-out-of-range.xml", "input stream error", false, 1},
+        Damage{"comment-between-items.xml", "input stream error", false, 1},
+        Damage{"cut-in-second-record.xml", "input stream error", true, 1},
+        Damage{"cut-in-text-value.xml", "input stream error", true, 1},
+        Damage{"count-above-items.xml", "input stream error", false, 3}),
+    [](const testing::TestParamInfo<Damage>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
+
+TEST(HostArchiveDamage, CountAboveMaxSizeIsTheStandardLengthError)
+{
+    std::vector<SSHHostInfo> list;
+    EXPECT_THROW(ReadHostArchive(Fixture("failures/count-above-max-size.xml"), list), std::length_error);
+}
+
+// The library indexed the expected name by the length of the name read: an end tag of a few
+// million letters ended the process.
+TEST(HostArchiveDamage, VeryLongEndTagIsAMismatch)
+{
+    std::string file = Fixture("three.xml");
+    const std::string tag = "10.0.0.5</hostname_>";
+    file.replace(file.find(tag), tag.size(), "10.0.0.5</" + std::string(5000000, 'h') + ">");
+    std::vector<SSHHostInfo> list;
+    try {
+        ReadHostArchive(file, list);
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "XML start/end tag mismatch - hostname_");
+    }
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// Saving without losing data: permissions, links, unwritable places and write failures,
+// each tried for real.
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <boost/archive/archive_exception.hpp>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "HostArchive.h"
+#include "SSHHostStore.h"
+#include "TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kFile[] = "private_ssh.xml";
+
+enum Outcome { kSaved = 0, kNotWritable = 1, kOutputStreamError = 2, kOtherError = 3 };
+
+// Saves two records in a child process, after prepare() has set its limits.
+int SaveInChild(bool unprivileged, void (*prepare)() = [] {})
+{
+    return RunInChild(
+        [prepare] {
+            prepare();
+            SSHHostStore store;
+            store.host_list_ = {{"10.9.9.9", 22, "new", "entry"}, {"10.9.9.8", 23, "second", "one"}};
+            try {
+                return store.SaveHosts() ? kSaved : kNotWritable;
+            } catch (const boost::archive::archive_exception& e) {
+                return std::string(e.what()).rfind("output stream error", 0) == 0 ? kOutputStreamError : kOtherError;
+            }
+        },
+        unprivileged);
+}
+
+std::string NewArchive()
+{
+    return WriteHostArchive({{"10.9.9.9", 22, "new", "entry"}, {"10.9.9.8", 23, "second", "one"}});
+}
+
+unsigned Mode(const std::string& path)
+{
+    return static_cast<unsigned>(fs::status(path).permissions()) & 07777;
+}
+
+struct Unwritable {
+    const char* name;
+    unsigned file_mode;
+    unsigned dir_mode;
+    Outcome outcome;
+    bool new_content; // else the old bytes stay
+};
+
+class SaveWhereWritingIsRestricted : public testing::TestWithParam<Unwritable> {};
+
+TEST_P(SaveWhereWritingIsRestricted, KeepsTheFileWholeAndLeavesNothingBehind)
+{
+    const Unwritable& c = GetParam();
+    ScratchDir dir;
+    const std::string old = Fixture("three.xml");
+    WriteBytes(kFile, old);
+    chmod(kFile, c.file_mode);
+    chmod(dir.path().c_str(), c.dir_mode);
+
+    EXPECT_EQ(SaveInChild(/*unprivileged=*/true), c.outcome);
+
+    chmod(dir.path().c_str(), 0777);
+    EXPECT_EQ(ReadBytes(kFile), c.new_content ? NewArchive() : old);
+    EXPECT_EQ(Mode(kFile), c.file_mode);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveWhereWritingIsRestricted,
+    testing::Values(Unwritable{"ReadOnlyFile", 0444, 0777, kNotWritable, false},
+                    Unwritable{"ReadOnlyFileAndDirectory", 0644, 0555, kNotWritable, false},
+                    // No new file can be made, but the file itself may be written: in place.
+                    Unwritable{"WritableFileInReadOnlyDirectory", 0666, 0555, kSaved, true},
+                    // A new file would change the owner, which the saver cannot keep: in place.
+                    Unwritable{"FileOfAnotherOwnerWritableByAll", 0666, 0777, kSaved, true}),
+    [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
+
+TEST(SaveHosts, NewDirectoryWithoutWriteAccessGivesFalse)
+{
+    ScratchDir dir;
+    chmod(dir.path().c_str(), 0555);
+    EXPECT_EQ(SaveInChild(/*unprivileged=*/true), kNotWritable);
+    chmod(dir.path().c_str(), 0777);
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(SaveHosts, WriteFailureThrowsAndKeepsTheOldFile)
+{
+    ScratchDir dir;
+    const std::string old = Fixture("three.xml");
+    WriteBytes(kFile, old);
+    // A file size limit far below the archive's size: write() fails with EFBIG part-way.
+    const int outcome = SaveInChild(false, [] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(outcome, kOutputStreamError);
+    EXPECT_EQ(ReadBytes(kFile), old);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+}
+
+TEST(SaveHosts, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode)
+{
+    ScratchDir dir;
+    umask(022);
+    SSHHostStore store;
+    EXPECT_TRUE(store.SaveHosts());
+    EXPECT_EQ(Mode(kFile), 0600u);
+    chmod(kFile, 0640);
+    store.host_list_ = ThreeRecords();
+    EXPECT_TRUE(store.SaveHosts());
+    EXPECT_EQ(Mode(kFile), 0640u);
+}
+
+TEST(SaveHosts, KeepsTheOwnerOfAnExistingFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a file to another owner";
+    ScratchDir dir;
+    WriteBytes(kFile, Fixture("three.xml"));
+    ASSERT_EQ(chown(kFile, 65534, 65534), 0);
+    SSHHostStore store;
+    EXPECT_TRUE(store.SaveHosts());
+    struct stat st;
+    ASSERT_EQ(stat(kFile, &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
+TEST(SaveHosts, SymbolicLinkStaysALinkAndItsTargetGetsTheContent)
+{
+    ScratchDir dir;
+    fs::create_directory("real");
+    WriteBytes("real/accounts.xml", Fixture("three.xml"));
+    fs::create_symlink("real/accounts.xml", kFile);
+    SSHHostStore store;
+    store.host_list_ = {{"10.9.9.9", 22, "new", "entry"}, {"10.9.9.8", 23, "second", "one"}};
+    EXPECT_TRUE(store.SaveHosts());
+    EXPECT_TRUE(fs::is_symlink(kFile));
+    EXPECT_EQ(ReadBytes("real/accounts.xml"), NewArchive());
+    EXPECT_EQ(FilesIn("real"), std::vector<std::string>{"accounts.xml"});
+
+    fs::remove("real/accounts.xml"); // a dangling link: the file is made where it points
+    EXPECT_TRUE(store.SaveHosts());
+    EXPECT_TRUE(fs::is_symlink(kFile));
+    EXPECT_EQ(ReadBytes("real/accounts.xml"), NewArchive());
+}
+
+} // namespace

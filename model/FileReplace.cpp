@@ -36,6 +36,10 @@ std::string ResolveLinks(std::string path)
         const ssize_t n = readlink(path.c_str(), target.data(), target.size());
         if (n < 0)
             ThrowErrno("readlink " + path);
+        if (static_cast<std::size_t>(n) == target.size()) {
+            errno = ENAMETOOLONG;
+            ThrowErrno("readlink " + path);
+        }
         target.resize(static_cast<std::size_t>(n));
         path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
     }

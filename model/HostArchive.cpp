@@ -5,6 +5,8 @@
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/xml_oarchive.hpp>
+#include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/stream.hpp>
 #include <boost/serialization/vector.hpp>
 
 #include "HostXmlIArchive.h"
@@ -27,15 +29,14 @@ std::string ToCrLf(const std::string& text)
     return out;
 }
 
-std::string FromCrLf(const std::string& bytes)
+void DropCrBeforeLf(std::string& bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            out += bytes[i];
+    auto out = bytes.begin();
+    for (auto in = bytes.begin(); in != bytes.end(); ++in) {
+        if (!(*in == '\r' && in + 1 != bytes.end() && in[1] == '\n'))
+            *out++ = *in;
     }
-    return out;
+    bytes.erase(out, bytes.end());
 }
 
 } // namespace
@@ -56,9 +57,11 @@ std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
     return ToCrLf(text);
 }
 
-void ReadHostArchive(const std::string& file, std::vector<SSHHostInfo>& list)
+void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list)
 {
-    std::istringstream is(FromCrLf(file));
+    DropCrBeforeLf(file);
+    // Read in place: a large file is not copied again into a string stream.
+    boost::iostreams::stream<boost::iostreams::array_source> is(file.data(), file.size());
     // The library appends strerror(errno) to some of its read errors; start from a clean
     // errno so that an earlier, unrelated failure is not shown as their cause.
     errno = 0;

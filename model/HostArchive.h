@@ -14,4 +14,4 @@ std::string WriteHostArchive(const std::vector<SSHHostInfo>& list);
 // record when all four of its members have been read, so a failure keeps the records read
 // completely. Failures are the archive's exceptions, or std::length_error for a count no
 // list can hold.
-void ReadHostArchive(const std::string& file, std::vector<SSHHostInfo>& list);
+void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list);

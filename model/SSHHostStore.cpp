@@ -3,8 +3,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include <boost/archive/archive_exception.hpp>
 
@@ -20,18 +21,25 @@ const char kFileName[] = "private_ssh.xml";
 bool SSHHostStore::LoadHosts()
 {
     std::error_code ec;
-    if (!std::filesystem::is_directory(kFileName, ec)) {
-        std::ifstream file(kFileName, std::ios::in | std::ios::binary);
-        if (file.is_open()) {
-            std::ostringstream bytes;
-            bytes << file.rdbuf(); // an empty file only sets failbit on bytes
-            if (file.bad())
-                throw boost::archive::archive_exception(
-                    boost::archive::archive_exception::input_stream_error, std::strerror(errno));
-            file.close();
-            ReadHostArchive(bytes.str(), host_list_);
-        }
+    if (std::filesystem::is_directory(kFileName, ec))
+        return !host_list_.empty(); // cannot be opened as a file
+    std::ifstream file(kFileName, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return !host_list_.empty();
+    std::string bytes;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        file.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(file.gcount())); // another writer may have cut it meanwhile
     }
+    if (file.bad() || size < 0)
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                std::strerror(errno));
+    file.close();
+    ReadHostArchive(std::move(bytes), host_list_);
     return !host_list_.empty();
 }
 

@@ -53,9 +53,9 @@ void HostXmlIArchive::load_end(const char* name)
             xml_archive_exception(xml_archive_exception::xml_archive_tag_mismatch, name));
 }
 
-// Every stored item takes at least one byte of the file, so a count beyond the bytes left
-// cannot be read to the end; failing here keeps the library from reserving room for it.
-// A count no list could hold is left to the list's own length check.
+// Every stored item ends with its own end tag, "</item>", so a count beyond what the bytes
+// left can hold cannot be read to the end; failing here keeps the library from reserving
+// room for it. A count no list could hold is left to the list's own length check.
 void HostXmlIArchive::load(boost::serialization::collection_size_type& count)
 {
     base::load(count);
@@ -70,7 +70,8 @@ void HostXmlIArchive::load(boost::serialization::collection_size_type& count)
         boost::serialization::throw_exception(
             boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
     const std::size_t n = count;
-    if (n > static_cast<std::size_t>(left) && n <= std::vector<SSHHostInfo>().max_size())
+    const std::size_t item_end_tag = sizeof("</item>") - 1;
+    if (n > static_cast<std::size_t>(left) / item_end_tag && n <= std::vector<SSHHostInfo>().max_size())
         boost::serialization::throw_exception(
             boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
 }

@@ -1,0 +1,455 @@
+# Shared harness of the real-window tests; sourced by each test script.
+#
+# Each test gets its own Xvfb display, its own temporary directory and its own session id (so
+# that its single-instance guard meets no other test's), and leaves nothing running behind it.
+# Every wait polls with a bound; on failure the test says what it expected and what it saw,
+# and keeps a screenshot of the whole screen.
+#
+# Usage in a test script:
+#   source "$(dirname "$0")/harness.sh"
+#   e2e_begin NAME PROGRAM ARTEFACT_DIR
+set -euo pipefail
+
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Generous bounds: the machine may be busy with other builds and tests.
+E2E_TIMEOUT=${E2E_TIMEOUT:-40}   # seconds for a window to appear, a process to end, a file to change
+E2E_POLL=0.1                     # seconds between two looks
+E2E_SCREEN_W=1280
+E2E_SCREEN_H=1024
+
+# The dialog template: the dialog's size in dialog units, and the controls' rectangles.
+DLG_W_DU=301
+DLG_H_DU=200
+declare -A CTL=(
+  [list]="7 7 288 106"
+  [server]="52 124 93 14"
+  [port]="184 124 93 14"
+  [user]="52 145 93 14"
+  [password]="184 145 93 14"
+  [add]="64 169 50 14"
+  [delete]="125 169 50 14"
+  [modify]="186 169 50 14"
+)
+
+E2E_NAME=""
+E2E_PROGRAM=""
+E2E_ARTEFACTS=""
+E2E_WORK=""
+E2E_XVFB_PID=""
+E2E_PIDS=()          # every process of the program that this test started
+E2E_CLIP_PIDS=()     # xclip processes holding a clipboard marker
+E2E_LAST_SHOT=""
+E2E_STEP=0
+
+e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+
+e2e_cleanup() {
+  local status=$?
+  local pid
+  for pid in "${E2E_PIDS[@]}" "${E2E_CLIP_PIDS[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then
+      e2e_log "stopping leftover process $pid"
+      kill "$pid" 2>/dev/null || true
+    fi
+  done
+  for pid in "${E2E_PIDS[@]}" "${E2E_CLIP_PIDS[@]}"; do
+    e2e_reap "$pid" 5 || { kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+  done
+  if [ -n "$E2E_XVFB_PID" ]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+  fi
+  [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
+  exit "$status"
+}
+
+# Waits (bounded) for a child process to end and reaps it; fails when it does not end in time.
+e2e_reap() {
+  local pid=$1 limit=$2 i
+  local n=$(awk -v t="$limit" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
+  for ((i = 0; i < n; i++)); do
+    if ! e2e_alive "$pid"; then
+      wait "$pid" 2>/dev/null || true
+      return 0
+    fi
+    sleep "$E2E_POLL"
+  done
+  return 1
+}
+
+# True while the process runs (a child that ended but was not reaped yet counts as ended).
+e2e_alive() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+e2e_begin() {
+  E2E_NAME=$1
+  E2E_PROGRAM=$2
+  E2E_ARTEFACTS=$3
+  [ -x "$E2E_PROGRAM" ] || { echo "program not found or not executable: $E2E_PROGRAM" >&2; exit 1; }
+  local tool
+  for tool in Xvfb xdotool xwininfo import xclip python3 awk; do
+    command -v "$tool" >/dev/null ||
+      { echo "$tool is missing: install the test tools with scripts/deps.sh test" >&2; exit 1; }
+  done
+  mkdir -p "$E2E_ARTEFACTS"
+  rm -f "$E2E_ARTEFACTS/$E2E_NAME"-*.png
+  E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/marrowfeld-e2e.XXXXXX")
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM
+
+  # Qt on X11 with a fixed, plain environment: no desktop theme, no session bus, a UTF-8 locale.
+  mkdir -m 700 "$E2E_WORK/runtime"
+  export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+  export XDG_SESSION_ID="e2e-$E2E_NAME-$$"
+  export HOME="$E2E_WORK/home"
+  mkdir -p "$HOME"
+  export LC_ALL=C.UTF-8
+  export QT_QPA_PLATFORM=xcb
+  unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
+  unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+
+  # Xvfb picks a free display itself and writes its number once it accepts clients.
+  Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -dpi 96 -nolisten tcp -noreset \
+    >"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+  E2E_XVFB_PID=$!
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ -s "$E2E_WORK/display" ] && break
+    e2e_alive "$E2E_XVFB_PID" || { cat "$E2E_WORK/xvfb.log" >&2; e2e_fail_plain "Xvfb ended at start-up"; }
+    sleep "$E2E_POLL"
+  done
+  [ -s "$E2E_WORK/display" ] || e2e_fail_plain "Xvfb gave no display number within 20 s"
+  export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
+  e2e_log "display $DISPLAY, session $XDG_SESSION_ID, work directory $E2E_WORK"
+}
+
+# A failure before there is a screen to shoot.
+e2e_fail_plain() {
+  echo "FAIL [$E2E_NAME]: $*" >&2
+  exit 1
+}
+
+# e2e_fail WHAT EXPECTED SEEN: reports, keeps a screenshot of the screen, ends the test.
+e2e_fail() {
+  local what=$1 expected=${2:-} seen=${3:-}
+  local shot="$E2E_ARTEFACTS/$E2E_NAME-failure.png"
+  {
+    echo "FAIL [$E2E_NAME]: $what"
+    [ -n "$expected" ] && printf '  expected: %s\n' "$expected"
+    [ -n "$seen" ] && printf '  seen:     %s\n' "$seen"
+    if import -window root "$shot" 2>/dev/null; then
+      echo "  screenshot at failure: $shot"
+    fi
+    [ -n "$E2E_LAST_SHOT" ] && echo "  last screenshot before it: $E2E_LAST_SHOT"
+    echo "  visible windows: $(e2e_visible_titles)"
+    local log
+    for log in "$E2E_WORK"/program-*.log; do
+      [ -s "$log" ] && { echo "  output of $(basename "$log"):"; sed 's/^/    /' "$log" | tail -n 20; }
+    done
+  } >&2
+  exit 1
+}
+
+e2e_visible_titles() {
+  local id out=""
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    out+="\"$(xdotool getwindowname "$id" 2>/dev/null)\" "
+  done
+  printf '%s' "${out:-none}"
+}
+
+# e2e_shot LABEL: keeps a screenshot of the whole screen as an artefact, at SHOT.
+e2e_shot() {
+  E2E_STEP=$((E2E_STEP + 1))
+  SHOT=$(printf '%s/%s-%02d-%s.png' "$E2E_ARTEFACTS" "$E2E_NAME" "$E2E_STEP" "$1")
+  import -window root "$SHOT" || e2e_fail "screenshot $SHOT could not be taken"
+  E2E_LAST_SHOT=$SHOT
+}
+
+# e2e_start CWD [ARG...]: starts the program in CWD; sets E2E_PID to its process id.
+e2e_start() {
+  local cwd=$1
+  shift
+  local log="$E2E_WORK/program-${#E2E_PIDS[@]}.log"
+  (cd "$cwd" && exec "$E2E_PROGRAM" "$@") >"$log" 2>&1 &
+  E2E_PID=$!
+  E2E_PIDS+=("$E2E_PID")
+  e2e_log "started program as process $E2E_PID in $cwd with ${#} argument(s)"
+}
+
+# Prints the ids of the visible windows of process PID whose title is exactly TITLE.
+e2e_windows() {
+  local title=$1 pid=$2
+  xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null || true
+}
+
+# e2e_wait_window TITLE PID: waits until PID shows exactly one window with that title; sets WIN.
+e2e_wait_window() {
+  local title=$1 pid=$2 i ids=""
+  local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
+  for ((i = 0; i < n; i++)); do
+    ids=$(e2e_windows "$title" "$pid")
+    [ -n "$ids" ] && break
+    e2e_alive "$pid" || e2e_fail "window \"$title\" of process $pid never appeared" \
+      "a window titled \"$title\"" "the process ended with status $(e2e_status "$pid")"
+    sleep "$E2E_POLL"
+  done
+  [ -n "$ids" ] || e2e_fail "window \"$title\" of process $pid did not appear within ${E2E_TIMEOUT}s" \
+    "a window titled \"$title\"" "windows: $(e2e_visible_titles)"
+  [ "$(wc -w <<<"$ids")" -eq 1 ] || e2e_fail "more than one window \"$title\" of process $pid" \
+    "one window" "$(wc -w <<<"$ids") windows"
+  # The window is mapped; give it focus so that typed keys reach it.
+  xdotool windowfocus --sync "$ids" 2>/dev/null || true
+  WIN=$ids
+}
+
+# e2e_wait_gone WINDOW: waits until the window is no longer visible.
+e2e_wait_gone() {
+  local id=$1 what=$2 i
+  local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
+  for ((i = 0; i < n; i++)); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    sleep "$E2E_POLL"
+  done
+  e2e_fail "$what did not close within ${E2E_TIMEOUT}s" "the window gone" "it is still shown"
+}
+
+# e2e_expect_no_window TITLE PID: the process shows no window with that title now.
+e2e_expect_no_window() {
+  local title=$1 pid=$2 ids
+  ids=$(e2e_windows "$title" "$pid")
+  [ -z "$ids" ] || e2e_fail "process $pid shows a window \"$title\"" "no such window" "window $ids"
+}
+
+# Exit status of a child that has ended (reaped here), or "running".
+declare -A E2E_STATUS=()
+e2e_status() {
+  local pid=$1
+  if [ -z "${E2E_STATUS[$pid]:-}" ]; then
+    if e2e_alive "$pid"; then
+      echo running
+      return
+    fi
+    local s=0
+    wait "$pid" 2>/dev/null || s=$?
+    E2E_STATUS[$pid]=$s
+  fi
+  echo "${E2E_STATUS[$pid]}"
+}
+
+# e2e_wait_exit PID WHAT: waits until the process ends on its own, without a crash.
+e2e_wait_exit() {
+  local pid=$1 what=$2 i
+  local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
+  for ((i = 0; i < n; i++)); do
+    e2e_alive "$pid" || break
+    sleep "$E2E_POLL"
+  done
+  e2e_alive "$pid" && e2e_fail "$what: process $pid did not end within ${E2E_TIMEOUT}s" \
+    "the process ended" "it is still running"
+  local s
+  s=$(e2e_status "$pid")
+  [ "$s" -lt 128 ] || e2e_fail "$what: process $pid ended by signal $((s - 128))" "a normal end" "status $s"
+  e2e_log "$what: process $pid ended with status $s"
+}
+
+# e2e_expect_running PID WHAT
+e2e_expect_running() {
+  e2e_alive "$1" || e2e_fail "$2: process $1 ended" "still running" "ended with status $(e2e_status "$1")"
+}
+
+# Window geometry: sets WIN_X WIN_Y WIN_W WIN_H.
+e2e_geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+}
+
+# Dialog units to pixels relative to the dialog's client area. The dialog's client area is the
+# template's 301 x 200 dialog units, so the scale is read from the window's own size.
+e2e_du_x() { awk -v du="$1" -v w="$WIN_W" -v t="$DLG_W_DU" 'BEGIN { printf "%d", du * w / t + 0.5 }'; }
+e2e_du_y() { awk -v du="$1" -v h="$WIN_H" -v t="$DLG_H_DU" 'BEGIN { printf "%d", du * h / t + 0.5 }'; }
+
+# e2e_control_center NAME: sets CX CY, the screen point in the middle of a control of the dialog.
+e2e_control_center() {
+  local x y w h
+  read -r x y w h <<<"${CTL[$1]}"
+  CX=$((WIN_X + $(e2e_du_x "$x") + $(e2e_du_x "$w") / 2))
+  CY=$((WIN_Y + $(e2e_du_y "$y") + $(e2e_du_y "$h") / 2))
+}
+
+e2e_click_at() {
+  xdotool mousemove --sync "$1" "$2" click 1
+}
+
+# e2e_click NAME: clicks the middle of a control of the dialog whose geometry is loaded.
+e2e_click() {
+  e2e_control_center "$1"
+  e2e_click_at "$CX" "$CY"
+}
+
+e2e_key() { xdotool key --clearmodifiers "$@"; }
+
+# Puts a marker into the clipboard, so that a copy that copies nothing can be told apart.
+E2E_MARK_N=0
+e2e_clipboard_mark() {
+  E2E_MARK_N=$((E2E_MARK_N + 1))
+  E2E_MARK="<nothing copied $E2E_MARK_N>"
+  printf '%s' "$E2E_MARK" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  E2E_CLIP_PIDS+=("$!")
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$E2E_MARK" ] && return 0
+    sleep "$E2E_POLL"
+  done
+  e2e_fail "the clipboard did not take the marker"
+}
+
+# e2e_read_field NAME: sets FIELD to the whole text of an edit field, copied the way a person
+# would (click into it, select all, copy). Empty when the field is empty.
+e2e_read_field() {
+  e2e_clipboard_mark
+  e2e_click "$1"
+  e2e_key ctrl+a ctrl+c
+  local i text=""
+  for ((i = 0; i < 30; i++)); do
+    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null; printf x)
+    text=${text%x}
+    [ "$text" != "$E2E_MARK" ] && break
+    sleep "$E2E_POLL"
+  done
+  # A field whose text is empty copies nothing, and the marker stays.
+  [ "$text" = "$E2E_MARK" ] && text=""
+  FIELD=$text
+}
+
+# e2e_type_field NAME TEXT: replaces a field's text by typing it, and reads it back. Typing
+# characters that are not on the keyboard makes xdotool remap a spare key for each; a busy
+# program can read such a key after the mapping has already changed back, so a field that
+# does not read back as typed is typed again, more slowly.
+e2e_type_field() {
+  local name=$1 text=$2 delay seen=""
+  for delay in 40 120 300; do
+    e2e_click "$name"
+    e2e_key ctrl+a BackSpace
+    xdotool type --delay "$delay" -- "$text"
+    e2e_read_field "$name"
+    seen=$FIELD
+    [ "$seen" = "$text" ] && return 0
+    e2e_log "field $name read back as \"$seen\" after typing \"$text\"; typing again"
+  done
+  e2e_fail "typing into the field $name" "\"$text\"" "\"$seen\""
+}
+
+# e2e_fields: sets FIELDS to the four fields' texts, each followed by "|": server, port, user,
+# password.
+e2e_fields() {
+  local f
+  FIELDS=""
+  for f in server port user password; do
+    e2e_read_field "$f"
+    FIELDS+="$FIELD|"
+  done
+}
+
+# e2e_expect_fields WHAT SERVER PORT USER PASSWORD
+e2e_expect_fields() {
+  local what=$1
+  shift
+  local expected seen
+  expected=$(printf '%s|' "$@")
+  e2e_fields
+  seen=$FIELDS
+  [ "$seen" = "$expected" ] || e2e_fail "$what: the fields (server|port|user|password|)" "$expected" "$seen"
+}
+
+# The store file ----------------------------------------------------------------------------
+
+# e2e_write_store DIR: writes DIR/private_ssh.xml from records on stdin (tab-separated:
+# server, port, user, password), in the form the program itself writes.
+e2e_write_store() {
+  python3 "$E2E_HERE/store_file.py" write "$1/private_ssh.xml"
+}
+
+# e2e_store_records DIR: prints the records of DIR/private_ssh.xml, tab-separated.
+e2e_store_records() {
+  python3 "$E2E_HERE/store_file.py" read "$1/private_ssh.xml"
+}
+
+# e2e_wait_store DIR WHAT: waits until the records of DIR/private_ssh.xml are those on stdin.
+e2e_wait_store() {
+  local dir=$1 what=$2 expected seen="" i
+  expected=$(cat)
+  local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
+  for ((i = 0; i < n; i++)); do
+    if [ -f "$dir/private_ssh.xml" ]; then
+      seen=$(e2e_store_records "$dir" 2>&1) || true
+      [ "$seen" = "$expected" ] && return 0
+    fi
+    sleep "$E2E_POLL"
+  done
+  e2e_fail "$what: private_ssh.xml within ${E2E_TIMEOUT}s" "$(printf '\n%s' "$expected")" \
+    "$(printf '\n%s' "${seen:-<no file>}")"
+}
+
+# e2e_expect_store DIR WHAT: the records of DIR/private_ssh.xml are now those on stdin.
+e2e_expect_store() {
+  local dir=$1 what=$2 expected seen
+  expected=$(cat)
+  seen=$(e2e_store_records "$dir" 2>&1) || true
+  [ "$seen" = "$expected" ] || e2e_fail "$what: private_ssh.xml" "$(printf '\n%s' "$expected")" \
+    "$(printf '\n%s' "$seen")"
+}
+
+# Message boxes ------------------------------------------------------------------------------
+
+# e2e_answer_box WINDOW KEY: answers a message box with a key and waits for it to close.
+e2e_answer_box() {
+  local id=$1 key=$2
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  e2e_key "$key"
+  e2e_wait_gone "$id" "the message box \"$(xdotool getwindowname "$id" 2>/dev/null)\""
+}
+
+# e2e_close WINDOW: asks a window to close, as the close button of its title bar does.
+e2e_close() {
+  python3 "$E2E_HERE/close_window.py" "$1" || e2e_fail "asking window $1 to close"
+}
+
+# e2e_box_text WINDOW: sets BOX_TEXT to the text of a message box, taken the way a person
+# would: a triple click on the text selects it, Ctrl+C copies it. The text's line is found by
+# trying from the top of the box downwards, always above the row of buttons.
+e2e_box_text() {
+  local id=$1 dy text=""
+  e2e_geometry "$id"
+  for ((dy = 6; dy < WIN_H - 42; dy += 4)); do
+    e2e_clipboard_mark
+    xdotool mousemove --sync $((WIN_X + WIN_W * 6 / 10)) $((WIN_Y + dy)) click --repeat 3 --delay 80 1
+    e2e_key ctrl+c
+    local i
+    for ((i = 0; i < 5; i++)); do
+      text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null; printf x)
+      text=${text%x}
+      [ "$text" != "$E2E_MARK" ] && break 2
+      sleep "$E2E_POLL"
+    done
+  done
+  [ "$text" != "$E2E_MARK" ] || e2e_fail "no text could be copied from the message box $id"
+  BOX_TEXT=$text
+}
+
+# e2e_expect_box TITLE PID TEXT LABEL: waits for the box, checks its text, keeps a screenshot;
+# sets WIN to the box.
+e2e_expect_box() {
+  local title=$1 pid=$2 text=$3 label=$4
+  e2e_wait_window "$title" "$pid"
+  local box=$WIN
+  e2e_shot "$label"
+  e2e_box_text "$box"
+  [ "$BOX_TEXT" = "$text" ] || e2e_fail "the text of the box \"$title\"" "\"$text\"" "\"$BOX_TEXT\""
+  WIN=$box
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# One instance per logon session: a second one shows the "Error" box and ends after OK, the
+# first goes on unchanged; once the first has ended (close button, Esc, Enter in a field) a new
+# one starts; another session runs its own instance meanwhile.
+# Usage: single_instance_test.sh PROGRAM ARTEFACT_DIR
+source "$(dirname "$0")/harness.sh"
+e2e_begin single-instance "$1" "$2"
+
+dir="$E2E_WORK/accounts"
+mkdir "$dir"
+printf '10.0.0.1\t22\troot\ttoor\n' | e2e_write_store "$dir"
+cp "$dir/private_ssh.xml" "$E2E_WORK/before.xml"
+expect_file_untouched() {
+  cmp -s "$E2E_WORK/before.xml" "$dir/private_ssh.xml" ||
+    e2e_fail "$1: private_ssh.xml changed" "the bytes it had at the start" "$(e2e_store_records "$dir")"
+}
+
+# The first instance shows its dialog, centred on the screen.
+e2e_start "$dir" "$dir"
+first=$E2E_PID
+e2e_wait_window "SSH帐号管理" "$first"
+dialog=$WIN
+e2e_geometry "$dialog"
+first_geometry="$WIN_X $WIN_Y $WIN_W $WIN_H"
+centre_x=$(((E2E_SCREEN_W - WIN_W) / 2))
+centre_y=$(((E2E_SCREEN_H - WIN_H) / 2))
+((WIN_X >= centre_x - 1 && WIN_X <= centre_x + 1 && WIN_Y >= centre_y - 1 && WIN_Y <= centre_y + 1)) ||
+  e2e_fail "the dialog is not centred" "at $centre_x,$centre_y (±1)" "at $WIN_X,$WIN_Y"
+e2e_expect_fields "fields of a new dialog" "" "22" "" ""
+e2e_shot first-instance
+
+# A second instance in the same session: only the box, which ends it after OK.
+e2e_start "$dir" "$dir"
+second=$E2E_PID
+e2e_expect_box "Error" "$second" "已经有一个实例在运行" second-instance-box
+box=$WIN
+e2e_expect_no_window "SSH帐号管理" "$second"
+e2e_answer_box "$box" Return
+e2e_wait_exit "$second" "the second instance after OK"
+
+# The first goes on as it was: same window, same place, same fields, nothing written.
+e2e_expect_running "$first" "the first instance after the second one ended"
+e2e_windows "SSH帐号管理" "$first" | grep -qx "$dialog" ||
+  e2e_fail "the first instance's dialog after the second one ended" "window $dialog shown" "$(e2e_visible_titles)"
+e2e_geometry "$dialog"
+[ "$WIN_X $WIN_Y $WIN_W $WIN_H" = "$first_geometry" ] ||
+  e2e_fail "the first dialog moved or changed size" "$first_geometry" "$WIN_X $WIN_Y $WIN_W $WIN_H"
+e2e_expect_fields "fields of the first dialog after the second instance" "" "22" "" ""
+expect_file_untouched "after the second instance"
+
+# Another logon session has its own guard: its instance runs beside the first.
+XDG_SESSION_ID="$XDG_SESSION_ID-other" e2e_start "$dir" "$dir"
+other=$E2E_PID
+e2e_wait_window "SSH帐号管理" "$other"
+e2e_expect_no_window "Error" "$other"
+e2e_key Escape
+e2e_wait_exit "$other" "the other session's instance after Esc"
+
+# The close button ends the first; nothing is written on the way out.
+e2e_close "$dialog"
+e2e_wait_exit "$first" "the first instance after its close button"
+expect_file_untouched "after the close button"
+
+# The guard is free again: a new instance shows its dialog; Esc ends it.
+e2e_start "$dir" "$dir"
+third=$E2E_PID
+e2e_wait_window "SSH帐号管理" "$third"
+e2e_expect_no_window "Error" "$third"
+e2e_key Escape
+e2e_wait_exit "$third" "an instance started after the first ended, after Esc"
+
+# And again; Enter in an edit field ends the dialog as well.
+e2e_start "$dir" "$dir"
+fourth=$E2E_PID
+e2e_wait_window "SSH帐号管理" "$fourth"
+e2e_geometry "$WIN"
+e2e_click server
+e2e_key Return
+e2e_wait_exit "$fourth" "an instance after Enter in the server field"
+expect_file_untouched "at the end"
+e2e_log "passed"

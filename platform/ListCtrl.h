@@ -1,0 +1,36 @@
+#pragma once
+
+// The list control in report view: columns with headers and rows of texts. The rows live
+// in a Qt item model of the layer's own; the texts are kept as the bytes they were set to.
+
+#include "Wnd.h"
+
+constexpr UINT LVM_FIRST = 0x1000;
+constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;            // removes every row
+constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;              // wParam start row (-1: from the top), lParam LVNI_* flags
+constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;         // number of selected rows
+constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54; // wParam mask (0: all), lParam LVS_EX_* style
+
+constexpr LPARAM LVNI_ALL = 0x0000;      // LVM_GETNEXTITEM: the next row
+constexpr LPARAM LVNI_SELECTED = 0x0002; // LVM_GETNEXTITEM: the next selected row
+
+constexpr DWORD LVS_EX_GRIDLINES = 0x0001;     // lines between rows and columns
+constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020; // the whole row is drawn selected, not column 0 only
+
+constexpr int LVCFMT_LEFT = 0x0000;   // column text left-aligned
+constexpr int LVCFMT_RIGHT = 0x0001;  // right-aligned
+constexpr int LVCFMT_CENTER = 0x0002; // centred
+
+class CListCtrl : public CWnd {
+public:
+    // Adds a column at index col (shifting later ones); returns its index or -1.
+    int InsertColumn(int col, LPCTSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+    // Inserts a row at index item whose column 0 is text; returns its index or -1.
+    int InsertItem(int item, LPCTSTR text);
+    // Sets the text of column subItem in row item.
+    BOOL SetItemText(int item, int subItem, LPCTSTR text);
+    // The text of column subItem in row item; empty for a row or column that does not exist.
+    CString GetItemText(int item, int subItem) const;
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
+};

@@ -1,0 +1,194 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include <unistd.h>
+
+#include "qt/Text.h"
+
+namespace {
+
+std::optional<std::vector<std::string>>& Arguments()
+{
+    static std::optional<std::vector<std::string>> arguments;
+    return arguments;
+}
+
+std::vector<std::string> ReadProcCmdline()
+{
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    std::string::size_type start = 0;
+    while (start < all.size()) {
+        const std::string::size_type end = all.find('\0', start);
+        arguments.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return arguments;
+}
+
+std::wstring Widen(const std::string& bytes)
+{
+    const std::u32string points = platform::qt::DecodeBytes(bytes);
+    return std::wstring(points.begin(), points.end());
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return platform::qt::EncodeCodePoints(std::u32string(text.begin(), text.end()));
+}
+
+// Quotes one argument so that the Windows rules split it back out unchanged.
+void AppendQuoted(std::wstring& line, const std::wstring& argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += argument;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, and the quote is escaped.
+        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\'); // before the closing quote
+    line += L'"';
+}
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// The splitting rules of CommandLineToArgvW.
+std::vector<std::wstring> Split(const wchar_t* p)
+{
+    std::vector<std::wstring> arguments;
+    // Argument 0, the program: up to the next blank, or between quotes; backslashes are plain.
+    std::wstring program;
+    if (*p == L'"') {
+        ++p;
+        while (*p && *p != L'"')
+            program += *p++;
+        if (*p == L'"')
+            ++p;
+    } else {
+        while (*p && !IsBlank(*p))
+            program += *p++;
+    }
+    arguments.push_back(program);
+    while (true) {
+        while (IsBlank(*p))
+            ++p;
+        if (*p == L'\0')
+            break;
+        std::wstring argument;
+        bool quoted = false;
+        while (*p && (quoted || !IsBlank(*p))) {
+            if (*p == L'\\') {
+                std::size_t n = 0;
+                while (*p == L'\\') {
+                    ++n;
+                    ++p;
+                }
+                if (*p == L'"') {
+                    argument.append(n / 2, L'\\');
+                    if (n % 2 == 1) {
+                        argument += L'"';
+                        ++p;
+                    }
+                } else {
+                    argument.append(n, L'\\');
+                }
+            } else if (*p == L'"') {
+                ++p;
+                if (quoted && *p == L'"') { // "" inside quotes: a quote, still quoted
+                    argument += L'"';
+                    ++p;
+                } else {
+                    quoted = !quoted;
+                }
+            } else {
+                argument += *p++;
+            }
+        }
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+} // namespace
+
+namespace platform {
+void SetProcessArguments(std::vector<std::string> arguments) { Arguments() = std::move(arguments); }
+} // namespace platform
+
+LPWSTR GetCommandLineW()
+{
+    static std::wstring line; // like Windows' buffer: valid until the next call changes it
+    if (!Arguments())
+        Arguments() = ReadProcCmdline();
+    line.clear();
+    const std::vector<std::string>& arguments = *Arguments();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i == 0) {
+            line += L'"' + Widen(arguments[0]) + L'"'; // a program path holds no quote
+        } else {
+            line += L' ';
+            AppendQuoted(line, Widen(arguments[i]));
+        }
+    }
+    return line.data();
+}
+
+LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count)
+{
+    if (commandLine == nullptr || count == nullptr)
+        return nullptr;
+    std::vector<std::wstring> arguments;
+    if (*commandLine == L'\0') {
+        arguments.push_back(L""); // Windows gives the program's path; there is none to give here
+    } else {
+        arguments = Split(commandLine);
+    }
+    // One block: the pointer array, then the strings.
+    std::size_t bytes = (arguments.size() + 1) * sizeof(LPWSTR);
+    for (const std::wstring& a : arguments)
+        bytes += (a.size() + 1) * sizeof(wchar_t);
+    void* block = std::malloc(bytes);
+    if (block == nullptr)
+        return nullptr;
+    LPWSTR* argv = static_cast<LPWSTR*>(block);
+    wchar_t* text = reinterpret_cast<wchar_t*>(argv + arguments.size() + 1);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        argv[i] = text;
+        std::memcpy(text, arguments[i].c_str(), (arguments[i].size() + 1) * sizeof(wchar_t));
+        text += arguments[i].size() + 1;
+    }
+    argv[arguments.size()] = nullptr;
+    *count = static_cast<int>(arguments.size());
+    return argv;
+}
+
+HLOCAL LocalFree(HLOCAL block)
+{
+    std::free(block);
+    return nullptr;
+}
+
+BOOL SetCurrentDirectoryW(LPCWSTR path)
+{
+    if (path == nullptr)
+        return FALSE;
+    return ::chdir(Narrow(path).c_str()) == 0 ? TRUE : FALSE;
+}

@@ -1,5 +1,6 @@
 #include "HostArchive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 
@@ -20,12 +21,14 @@ const char kListName[] = "host_list_";
 std::string ToCrLf(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
+    out.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    // Whole runs between line feeds at a time: a large list is mostly such runs.
+    std::size_t from = 0;
+    for (std::size_t lf; (lf = text.find('\n', from)) != std::string::npos; from = lf + 1) {
+        out.append(text, from, lf - from);
+        out += "\r\n";
     }
+    out.append(text, from, std::string::npos);
     return out;
 }
 

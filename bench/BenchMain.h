@@ -1,0 +1,7 @@
+#pragma once
+
+#include <vector>
+
+// Each benchmark executable registers its benchmarks for the list sizes given: the sizes of
+// the figures table, or small ones when the benchmarks only have to show that they run.
+void RegisterBenchmarks(const std::vector<int>& sizes);

@@ -1,0 +1,34 @@
+// Writes private_ssh.xml with n benchmark records into a directory, through the store itself:
+// the files that the start-up and memory figures open.
+//
+// usage: make_store DIRECTORY N     (prints the file's size in bytes)
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "BenchData.h"
+#include "SSHHostStore.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DIRECTORY N\n", argv[0]);
+        return 2;
+    }
+    try {
+        std::filesystem::current_path(argv[1]);
+        SSHHostStore store;
+        store.host_list_ = MakeHosts(std::atoi(argv[2]));
+        if (!store.SaveHosts()) {
+            std::fprintf(stderr, "%s: cannot write private_ssh.xml in %s\n", argv[0], argv[1]);
+            return 1;
+        }
+        std::printf("%ju\n", static_cast<std::uintmax_t>(std::filesystem::file_size("private_ssh.xml")));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (optimised, in build-bench/), runs every figure next to its baseline
+# in the same run and prints the table: medians, the ratio to the baseline and the goal.
+#   bench/run.sh                 all figures
+#   BENCH_REPETITIONS=15 bench/run.sh
+# The machines are shared and noisy: figures are medians of repetitions that Google Benchmark
+# interleaves at random, and the process figures alternate the program with its baseline.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BENCH_BUILD_DIR:-$root/build-bench}
+reps=${BENCH_REPETITIONS:-9}
+procs=${BENCH_PROCESS_RUNS:-11}
+
+scripts/deps.sh test
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=(store_bench make_store)
+gui=$(grep -c '^MARROWFELD_GUI:BOOL=ON' "$build/CMakeCache.txt" || true)
+[ "$gui" = 1 ] && targets+=(dialog_bench marrowfeld bare_dialog wait_mapped)
+cmake --build "$build" -j 2 --target "${targets[@]}"
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+bench_args=(--benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true
+            --benchmark_report_aggregates_only=true --benchmark_out_format=csv)
+
+echo "== store_bench: $reps repetitions" >&2
+"$build/bench/store_bench" "${bench_args[@]}" --benchmark_out="$work/store.csv" >&2
+if [ "$gui" = 1 ]; then
+  echo "== dialog_bench: $reps repetitions, offscreen" >&2
+  QT_QPA_PLATFORM=offscreen "$build/bench/dialog_bench" "${bench_args[@]}" --benchmark_out="$work/dialog.csv" >&2
+fi
+
+# name,median in ms of every benchmark (the CSV's real_time column, in the unit of each row).
+medians() {
+  awk -F, '$1 ~ /_median"?$/ {
+      name = $1; gsub(/"/, "", name); sub(/\/real_time_median$/, "", name); sub(/_median$/, "", name)
+      t = $3; u = $5; gsub(/"/, "", u)
+      if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
+      printf "%s %.6f\n", name, t
+  }' "$@"
+}
+medians "$work/store.csv" | sed 's/^/store:/' > "$work/figures"
+[ -f "$work/dialog.csv" ] && medians "$work/dialog.csv" | sed 's/^/dialog:/' >> "$work/figures"
+
+if [ "$gui" = 1 ]; then
+  # A display of our own, and a session of our own for the program's single-instance guard,
+  # so that nobody else's copy of the program stops ours.
+  exec 3> "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  export XDG_SESSION_ID="marrowfeld-bench-$$"
+  mkdir -p "$work/d1000" "$work/d100000"
+  "$build/bench/make_store" "$work/d1000" 1000 > /dev/null
+  size100k=$("$build/bench/make_store" "$work/d100000" 100000)
+  echo "== start-up and memory: $procs runs each, alternating with the bare dialog on $DISPLAY" >&2
+  for i in $(seq 1 "$procs"); do
+    "$build/bench/wait_mapped" 60 300 "$build/app/marrowfeld" "$work/d1000" >> "$work/start_app"
+    "$build/bench/wait_mapped" 60 300 "$build/bench/bare_dialog" >> "$work/start_bare"
+    if [ "$i" -le 5 ]; then
+      "$build/bench/wait_mapped" 120 1000 "$build/app/marrowfeld" "$work/d100000" >> "$work/mem_app"
+    fi
+  done
+  median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  {
+    echo "proc:start_app $(cut -d' ' -f1 "$work/start_app" | median)"
+    echo "proc:start_bare $(cut -d' ' -f1 "$work/start_bare" | median)"
+    echo "proc:peak_app_kb $(cut -d' ' -f2 "$work/mem_app" | median)"
+    echo "proc:peak_bare_kb $(cut -d' ' -f2 "$work/start_bare" | median)"
+    echo "proc:file_kb $(awk -v b="$size100k" 'BEGIN { printf "%.1f", b / 1024 }')"
+  } >> "$work/figures"
+fi
+
+# The table: figure, baseline, both medians, ratio, goal, whether the goal is met.
+awk '
+  { v[$1] = $2 }
+  function row(label, fig, base, goal, unit,   r) {
+    if (!(fig in v) || !(base in v)) { printf "| %s | not measured | | | ≤ %.2f× | |\n", label, goal; return }
+    r = v[fig] / v[base]
+    printf "| %s | %.2f %s | %.2f %s | %.2f× | ≤ %.2f× | %s |\n", label, v[fig], unit, v[base], unit, r, goal, (r <= goal ? "met" : "missed")
+  }
+  END {
+    print "| figure | median | baseline median | ratio | goal | |"
+    print "|---|---|---|---|---|---|"
+    row("SaveHosts, 1,000 records / durable write of the same bytes", "store:SaveHosts/1000", "store:DurableWrite/1000", 3.0, "ms")
+    row("SaveHosts, 100,000 records / durable write of the same bytes", "store:SaveHosts/100000", "store:DurableWrite/100000", 3.0, "ms")
+    row("LoadHosts, 1,000 records / libxml2 streaming reader", "store:LoadHosts/1000", "store:Libxml2Load/1000", 2.0, "ms")
+    row("LoadHosts, 100,000 records / libxml2 streaming reader", "store:LoadHosts/100000", "store:Libxml2Load/100000", 2.0, "ms")
+    row("RefreshHostList, 100,000 rows offscreen / LoadHosts of them", "dialog:RefreshHostList/100000", "dialog:LoadHosts/100000", 0.25, "ms")
+    row("one Add at 100,000 records, end to end / SaveHosts of the list", "dialog:AddEndToEnd/100000", "dialog:SaveHosts/100000", 1.5, "ms")
+    row("start-up to the dialog shown, 1,000 records / bare Qt dialog", "proc:start_app", "proc:start_bare", 1.25, "ms")
+    if ("proc:peak_app_kb" in v) {
+      above = v["proc:peak_app_kb"] - v["proc:peak_bare_kb"]
+      r = above / v["proc:file_kb"]
+      printf "| peak memory, 100,000 records shown: %.0f kB; bare dialog %.0f kB; file %.0f kB | %.0f kB above the bare dialog | %.0f kB file | %.2f× the file | ≤ 4.00× | %s |\n", \
+        v["proc:peak_app_kb"], v["proc:peak_bare_kb"], v["proc:file_kb"], above, v["proc:file_kb"], r, (r <= 4 ? "met" : "missed")
+      printf "\n(peak / (bare peak + file) = %.2f×)\n", v["proc:peak_app_kb"] / (v["proc:peak_bare_kb"] + v["proc:file_kb"])
+    } else {
+      print "| peak memory, 100,000 records shown | not measured | | | ≤ 4.00× the file above the bare dialog | |"
+    }
+  }' "$work/figures"

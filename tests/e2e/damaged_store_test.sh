@@ -15,11 +15,11 @@ cp "$dir/private_ssh.xml" "$E2E_WORK/before.xml"
 
 e2e_start "$dir" "$dir"
 pid=$E2E_PID
+E2E_NEVER_TITLE="SSH帐号管理" E2E_NEVER_PID=$pid
 e2e_expect_box "Error" "$pid" "unrecognized XML syntax" error-box
-box=$WIN
-e2e_expect_no_window "SSH帐号管理" "$pid"
-e2e_answer_box "$box" Return
+e2e_answer_box "$WIN" Return
 e2e_wait_exit "$pid" "the instance whose store is damaged, after OK"
+E2E_NEVER_TITLE=""
 cmp -s "$E2E_WORK/before.xml" "$dir/private_ssh.xml" ||
   e2e_fail "the damaged file was changed" "its bytes as before" "other bytes"
 [ "$(ls -A "$dir")" = private_ssh.xml ] ||

@@ -47,11 +47,14 @@ e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 e2e_cleanup() {
   local status=$?
   local pid
-  for pid in "${E2E_PIDS[@]}" "${E2E_CLIP_PIDS[@]}"; do
-    if kill -0 "$pid" 2>/dev/null; then
-      e2e_log "stopping leftover process $pid"
+  for pid in "${E2E_PIDS[@]}"; do
+    if e2e_alive "$pid"; then
+      e2e_log "stopping the program's process $pid, still running at the end"
       kill "$pid" 2>/dev/null || true
     fi
+  done
+  for pid in "${E2E_CLIP_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
   done
   for pid in "${E2E_PIDS[@]}" "${E2E_CLIP_PIDS[@]}"; do
     e2e_reap "$pid" 5 || { kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
@@ -187,11 +190,24 @@ e2e_windows() {
   xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null || true
 }
 
+# While E2E_NEVER_TITLE is set, every wait below also checks at each look that the process
+# E2E_NEVER_PID shows no window with that title.
+E2E_NEVER_TITLE=""
+E2E_NEVER_PID=""
+e2e_check_never() {
+  [ -n "$E2E_NEVER_TITLE" ] || return 0
+  local ids
+  ids=$(e2e_windows "$E2E_NEVER_TITLE" "$E2E_NEVER_PID")
+  [ -z "$ids" ] || e2e_fail "process $E2E_NEVER_PID showed a window \"$E2E_NEVER_TITLE\"" \
+    "no such window at any time" "window $ids"
+}
+
 # e2e_wait_window TITLE PID: waits until PID shows exactly one window with that title; sets WIN.
 e2e_wait_window() {
   local title=$1 pid=$2 i ids=""
   local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
   for ((i = 0; i < n; i++)); do
+    e2e_check_never
     ids=$(e2e_windows "$title" "$pid")
     [ -n "$ids" ] && break
     e2e_alive "$pid" || e2e_fail "window \"$title\" of process $pid never appeared" \
@@ -212,6 +228,7 @@ e2e_wait_gone() {
   local id=$1 what=$2 i
   local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
   for ((i = 0; i < n; i++)); do
+    e2e_check_never
     xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
     sleep "$E2E_POLL"
   done
@@ -246,6 +263,7 @@ e2e_wait_exit() {
   local pid=$1 what=$2 i
   local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
   for ((i = 0; i < n; i++)); do
+    e2e_check_never
     e2e_alive "$pid" || break
     sleep "$E2E_POLL"
   done
@@ -452,4 +470,60 @@ e2e_expect_box() {
   e2e_box_text "$box"
   [ "$BOX_TEXT" = "$text" ] || e2e_fail "the text of the box \"$title\"" "\"$text\"" "\"$BOX_TEXT\""
   WIN=$box
+}
+
+# The list's rows -----------------------------------------------------------------------------
+
+# e2e_measure_list LABEL: takes a screenshot and finds the list's rows in it (see
+# list_geometry.py for the variables it sets). Needs the dialog's geometry loaded, at least one
+# row and no row selected.
+e2e_measure_list() {
+  e2e_shot "$1"
+  local x y w h out
+  read -r x y w h <<<"${CTL[list]}"
+  local left=$((WIN_X + $(e2e_du_x "$x") - 4)) top=$((WIN_Y + $(e2e_du_y "$y") - 4))
+  out=$(python3 "$E2E_HERE/list_geometry.py" "$SHOT" "$left" "$top" \
+    $(($(e2e_du_x "$w") + 8)) $(($(e2e_du_y "$h") + 8)) 2>&1) ||
+    e2e_fail "finding the list's rows in $SHOT" "a list with grid lines" "$out"
+  eval "$out"
+  ((LIST_ROW_HEIGHT > 0)) || e2e_fail "finding the list's rows in $SHOT" "at least one row" "none"
+}
+
+# e2e_expect_rows N WHAT: the list shows N rows now (a fresh screenshot).
+e2e_expect_rows() {
+  local n=$1 what=$2 height=$LIST_ROW_HEIGHT top=$LIST_ROWS_TOP
+  e2e_measure_list "$(tr ' ' - <<<"$what")"
+  ((LIST_ROWS == n)) || e2e_fail "$what: rows in the list" "$n" "$LIST_ROWS"
+  ((LIST_ROW_HEIGHT == height && LIST_ROWS_TOP == top)) ||
+    e2e_fail "$what: the rows moved" "rows from y $top, $height high" "from y $LIST_ROWS_TOP, $LIST_ROW_HEIGHT high"
+}
+
+# e2e_click_row N [MODIFIER]: clicks row N (0 the first) in its first column; a row past the
+# last one is the empty part of the list below the rows.
+e2e_click_row() {
+  local y=$((LIST_ROWS_TOP + $1 * LIST_ROW_HEIGHT + LIST_ROW_HEIGHT / 2))
+  local x=$((LIST_CLIENT_LEFT + 12))
+  if [ -n "${2:-}" ]; then
+    xdotool mousemove --sync "$x" "$y" keydown "$2" click 1 keyup "$2"
+  else
+    e2e_click_at "$x" "$y"
+  fi
+}
+
+# e2e_click_below_rows: clicks the empty part at the bottom of the list, below the last row.
+e2e_click_below_rows() {
+  local x y w h
+  read -r x y w h <<<"${CTL[list]}"
+  e2e_click_at $((LIST_CLIENT_LEFT + 12)) $((WIN_Y + $(e2e_du_y $((y + h))) - 6))
+}
+
+# e2e_expect_row N WHAT SERVER PORT USER PASSWORD: a click on row N fills the fields with these.
+# The fields are emptied first by a click below the rows, so that the texts seen are the row's.
+e2e_expect_row() {
+  local n=$1 what=$2
+  shift 2
+  e2e_click_below_rows
+  e2e_expect_fields "$what: after a click below the rows" "" "" "" ""
+  e2e_click_row "$n"
+  e2e_expect_fields "$what: after a click on row $n" "$@"
 }

@@ -15,10 +15,11 @@ warning_then_dialog() {
   shift
   e2e_start "$dir" "$@"
   pid=$E2E_PID
+  E2E_NEVER_TITLE="SSH帐号管理" E2E_NEVER_PID=$pid
   e2e_expect_box "警告" "$pid" "无法设置正确的工作目录!请在浏览器配置菜单中启动该程序" "$label-warning"
-  local box=$WIN
-  e2e_expect_no_window "SSH帐号管理" "$pid"
-  e2e_answer_box "$box" Return
+  e2e_check_never
+  E2E_NEVER_TITLE=""
+  e2e_answer_box "$WIN" Return
   e2e_wait_window "SSH帐号管理" "$pid"
   e2e_geometry "$WIN"
 }
@@ -26,8 +27,9 @@ warning_then_dialog() {
 # No argument: the dialog shows the accounts of the inherited working directory, and a change
 # is written there.
 warning_then_dialog no-argument
-e2e_click list_row0 2>/dev/null || true
-e2e_shot no-argument-dialog
+e2e_measure_list no-argument-dialog
+((LIST_ROWS == 1)) || e2e_fail "rows of the inherited directory's store" 1 "$LIST_ROWS"
+e2e_expect_row 0 "the inherited directory's account" 10.0.0.1 22 root toor
 e2e_type_field server 10.0.0.2
 e2e_type_field port 2200
 e2e_type_field user admin

@@ -22,10 +22,13 @@ e2e_wait_window "SSH帐号管理" "$first"
 dialog=$WIN
 e2e_geometry "$dialog"
 first_geometry="$WIN_X $WIN_Y $WIN_W $WIN_H"
-centre_x=$(((E2E_SCREEN_W - WIN_W) / 2))
-centre_y=$(((E2E_SCREEN_H - WIN_H) / 2))
-((WIN_X >= centre_x - 1 && WIN_X <= centre_x + 1 && WIN_Y >= centre_y - 1 && WIN_Y <= centre_y + 1)) ||
-  e2e_fail "the dialog is not centred" "at $centre_x,$centre_y (±1)" "at $WIN_X,$WIN_Y"
+# Centred on the screen. Without a window manager Qt still leaves room for the title bar and
+# borders one would add, so the window itself sits a little above and left of the middle.
+dx=$((WIN_X + WIN_W / 2 - E2E_SCREEN_W / 2))
+dy=$((WIN_Y + WIN_H / 2 - E2E_SCREEN_H / 2))
+((dx >= -32 && dx <= 32 && dy >= -64 && dy <= 32)) ||
+  e2e_fail "the dialog is not centred on the screen" "its middle within a title bar of the screen's" \
+    "its middle $dx,$dy pixels off"
 e2e_expect_fields "fields of a new dialog" "" "22" "" ""
 e2e_shot first-instance
 

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Finds the parts of the account list in a screenshot, as a person would by looking at it.
+
+  list_geometry.py SCREENSHOT LEFT TOP WIDTH HEIGHT
+
+LEFT TOP WIDTH HEIGHT: screen pixels of a rectangle that holds the list with its frame and a
+few pixels of the dialog around it. Prints shell assignments, in screen pixels:
+
+  LIST_CLIENT_LEFT LIST_CLIENT_RIGHT   first and last pixel column inside the frame
+  LIST_ROWS_TOP                        first pixel row below the column headers
+  LIST_ROW_HEIGHT                      height of one row, its grid line included (0: no row)
+  LIST_ROWS                            number of rows drawn
+  LIST_COLUMN_LINES                    the vertical grid lines, as pixel columns
+                                       relative to LIST_CLIENT_LEFT
+
+The list is drawn with grid lines: each row ends in a horizontal line and each column in a
+vertical one, in a colour of its own; the part below the last row is empty background.
+"""
+import subprocess
+import sys
+from collections import Counter
+
+
+def load(path, left, top, width, height):
+    ppm = subprocess.run(
+        ["convert", path, "-crop", "%dx%d+%d+%d" % (width, height, left, top), "+repage",
+         "-depth", "8", "ppm:-"],
+        check=True, stdout=subprocess.PIPE).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:  # magic, width, height, maximum value
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not ppm[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(ppm[start:pos])
+    pos += 1
+    w, h = int(fields[1]), int(fields[2])
+    if fields[0] != b"P6" or (w, h) != (width, height):
+        sys.exit("list_geometry.py: unexpected image %r" % fields[:3])
+    data = ppm[pos:]
+    return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+
+
+def darkness(pixel):
+    return 765 - sum(pixel)
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    path = sys.argv[1]
+    left, top, width, height = (int(v) for v in sys.argv[2:])
+    image = load(path, left, top, width, height)
+
+    # The frame: the darkest pixel columns near the left and right edges, at mid-height.
+    mid = image[height // 2]
+    margin = min(12, width // 4)
+    frame_left = max(range(margin), key=lambda x: darkness(mid[x]))
+    frame_right = max(range(width - margin, width), key=lambda x: darkness(mid[x]))
+    frame_top = max(range(margin), key=lambda y: darkness(image[y][frame_left + 4]))
+    frame_bottom = max(range(height - margin, height), key=lambda y: darkness(image[y][frame_left + 4]))
+    inner = range(frame_left + 1, frame_right)
+    rows = range(frame_top + 1, frame_bottom)
+
+    # The empty background is the colour of the last pixel row inside the frame.
+    background = Counter(image[frame_bottom - 1][x] for x in inner).most_common(1)[0][0]
+
+    def share(y, colour):
+        return sum(1 for x in inner if image[y][x] == colour) / len(inner)
+
+    # Below the headers: the first pixel row that is mostly background.
+    rows_top = next((y for y in rows if share(y, background) > 0.5), None)
+    if rows_top is None:
+        sys.exit("list_geometry.py: no background below the headers")
+
+    # Horizontal grid lines: rows of one colour, not the background, across the list.
+    lines = []
+    for y in range(rows_top, frame_bottom):
+        colour, count = Counter(image[y][x] for x in inner).most_common(1)[0]
+        if colour != background and count / len(inner) > 0.9:
+            lines.append(y)
+    row_height = 0
+    if lines:
+        row_height = lines[0] - rows_top + 1
+        for i, y in enumerate(lines):
+            if y != rows_top + (i + 1) * row_height - 1:
+                sys.exit("list_geometry.py: grid lines at %r are not evenly spaced from %d" % (lines, rows_top))
+        grid = image[lines[0]][inner[len(inner) // 2]]
+        # Vertical grid lines: pixel columns of the grid colour all the way down every row.
+        column_lines = [x - inner[0] for x in inner
+                        if all(image[y][x] == grid for y in range(rows_top, lines[-1] + 1))]
+    else:
+        column_lines = []
+
+    print("LIST_CLIENT_LEFT=%d" % (left + inner[0]))
+    print("LIST_CLIENT_RIGHT=%d" % (left + inner[-1]))
+    print("LIST_ROWS_TOP=%d" % (top + rows_top))
+    print("LIST_ROW_HEIGHT=%d" % row_height)
+    print("LIST_ROWS=%d" % len(lines))
+    print("LIST_COLUMN_LINES='%s'" % " ".join(str(x) for x in column_lines))
+
+
+main()

@@ -58,6 +58,7 @@ ListView::ListView(DWORD style, QWidget* parent) : QTableView(parent), model_(ne
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(0); // a column may be as narrow as it is given
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     if (style & WS_BORDER) {

@@ -1,0 +1,258 @@
+// The list display: rows, column widths, the row click and what does not count as one,
+// the ends of the modal run, text that is not UTF-8, and a refresh of many rows.
+
+#include <chrono>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include "DialogFixture.h"
+#include "MarrowfeldDlg.h"
+#include "MessageBox.h"
+#include "SSHHostStore.h"
+#include "qt/Text.h"
+#include "qt/WidgetHandle.h"
+
+namespace {
+
+using platform::qt::ToBytes;
+using platform::qt::ToQString;
+
+// The dialog with its store reachable, and a list whose client width a test chooses.
+class TestDlg : public CMarrowfeldDlg {
+public:
+    using CMarrowfeldDlg::m_store;
+    int clientWidth = -1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CMarrowfeldDlg::DoDataExchange(pDX);
+        if (clientWidth >= 0) {
+            // Between binding and the column set-up, which reads the width.
+            auto* list = static_cast<QTableView*>(platform::qt::WidgetFromHandle(m_hostList.GetSafeHwnd()));
+            list->resize(clientWidth + 2 * list->frameWidth(), list->height());
+        }
+    }
+};
+
+class ListDisplayTest : public DialogTest {};
+
+struct WidthCase {
+    int clientWidth;
+    std::vector<int> columns;
+};
+
+class ColumnWidths : public DialogTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(ColumnWidths, AreSharesOfTheClientWidthTruncated)
+{
+    TestDlg dlg;
+    dlg.clientWidth = GetParam().clientWidth;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        std::vector<int> widths;
+        for (int c = 0; c < w.list->model()->columnCount(); ++c)
+            widths.push_back(w.list->columnWidth(c));
+        EXPECT_EQ(widths, GetParam().columns);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ColumnWidths,
+                         ::testing::Values(WidthCase{577, {230, 57, 144, 144}}, WidthCase{10, {4, 1, 2, 2}}),
+                         [](const auto& info) { return std::to_string(info.param.clientWidth); });
+
+TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
+{
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        const double width = w.list->viewport()->width(); // no scroll bar: the whole client width
+        EXPECT_EQ(w.list->columnWidth(0), static_cast<int>(width * 0.4));
+        EXPECT_EQ(w.list->columnWidth(1), static_cast<int>(width * 0.1));
+        EXPECT_EQ(w.list->columnWidth(2), static_cast<int>(width * 0.25));
+        EXPECT_EQ(w.list->columnWidth(3), static_cast<int>(width * 0.25));
+        EXPECT_TRUE(w.list->showGrid());
+        EXPECT_EQ(w.list->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(w.list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        EXPECT_FALSE(w.list->isSortingEnabled());
+        EXPECT_EQ(w.dialog->minimumSize(), w.dialog->maximumSize()) << "fixed size";
+    });
+}
+
+TEST_F(ListDisplayTest, RowClickFillsTheFieldsAndAClickBelowEmptiesThem)
+{
+    const std::vector<SSHHostInfo> hosts = {{"10.1.1.1", 22, "alice", "pa ss"}, {"host.example", 2200, "bob", "密码"}};
+    WriteStore(hosts);
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 1, Qt::NoModifier, 3); // any column counts as the row
+        EXPECT_EQ(w.Fields(), RowOf(hosts[1]));
+        EXPECT_EQ(SelectedRows(w.list), std::vector<int>{1});
+        ClickRow(w.list, 0, Qt::NoModifier, 1);
+        EXPECT_EQ(w.Fields(), RowOf(hosts[0])) << "the password is shown in clear";
+        EXPECT_EQ(w.password->echoMode(), QLineEdit::Normal);
+        ClickBelowRows(w.list);
+        EXPECT_EQ(w.Fields(), (std::vector<std::string>{"", "", "", ""})) << "the port field too";
+    });
+    EXPECT_TRUE(boxes_.calls.empty());
+    EXPECT_EQ(writes_->Take(), 0);
+}
+
+TEST_F(ListDisplayTest, CtrlAndShiftClickSelectSeveralRowsAndEachCopiesItsRow)
+{
+    const std::vector<SSHHostInfo> hosts = Hosts(6);
+    WriteStore(hosts);
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 1);
+        ClickRow(w.list, 3, Qt::ControlModifier);
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 3}));
+        EXPECT_EQ(w.Fields(), RowOf(hosts[3]));
+        ClickRow(w.list, 5, Qt::ShiftModifier);
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 3, 4, 5}));
+        EXPECT_EQ(w.Fields(), RowOf(hosts[5]));
+        ClickRow(w.list, 3, Qt::ControlModifier); // taken out of the selection, still copied
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 4, 5}));
+        EXPECT_EQ(w.Fields(), RowOf(hosts[3]));
+    });
+}
+
+TEST_F(ListDisplayTest, KeyboardSelectionAndHeaderClicksChangeNeitherFieldsNorOrder)
+{
+    const std::vector<SSHHostInfo> hosts = {{"3.3.3.3", 3, "c", "c"}, {"1.1.1.1", 1, "a", "a"}, {"2.2.2.2", 2, "b", "b"}};
+    WriteStore(hosts);
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 0);
+        const std::vector<std::string> fields = w.Fields();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QTest::keyClick(w.list, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 2}));
+        EXPECT_EQ(w.Fields(), fields);
+        QHeaderView* header = w.list->horizontalHeader();
+        for (int c = 0; c < 4; ++c)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(header->sectionViewportPosition(c) + 5, header->height() / 2));
+        EXPECT_EQ(w.Fields(), fields);
+        EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[0]), RowOf(hosts[1]), RowOf(hosts[2])}));
+    });
+}
+
+struct EndCase {
+    const char* name;
+    std::function<void(DialogWidgets&)> act;
+    INT_PTR result;
+};
+
+class DialogEnd : public DialogTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(DialogEnd, EndsTheRunWithoutWriting)
+{
+    WriteStore(Hosts(1));
+    CMarrowfeldDlg dlg;
+    bool ended = false;
+    const INT_PTR result = RunDialog(dlg, [&](DialogWidgets& w) {
+        w.SetFields("1.2.3.4", "22", "u", "p");
+        GetParam().act(w);
+        ended = !w.dialog->isVisible();
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_EQ(writes_->Take(), 0);
+    EXPECT_TRUE(boxes_.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, DialogEnd,
+    ::testing::Values(
+        EndCase{"EnterInServerField", [](DialogWidgets& w) { w.server->setFocus(); QTest::keyClick(w.server, Qt::Key_Return); }, IDOK},
+        EndCase{"KeypadEnterInPasswordField", [](DialogWidgets& w) { w.password->setFocus(); QTest::keyClick(w.password, Qt::Key_Enter, Qt::KeypadModifier); }, IDOK},
+        EndCase{"EnterInList", [](DialogWidgets& w) { w.list->setFocus(); QTest::keyClick(w.list, Qt::Key_Return); }, IDOK},
+        EndCase{"Escape", [](DialogWidgets& w) { QTest::keyClick(w.server, Qt::Key_Escape); }, IDCANCEL},
+        EndCase{"CloseButton", [](DialogWidgets& w) { w.dialog->close(); }, IDCANCEL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListDisplayTest, EnterOnAFocusedButtonPressesItInsteadOfEndingTheDialog)
+{
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        w.SetFields("1.2.3.4", "22", "u", "p");
+        w.add->setFocus();
+        QTest::keyClick(w.add, Qt::Key_Return);
+        EXPECT_TRUE(w.dialog->isVisible());
+        EXPECT_EQ(Rows(w.list), (std::vector<Row>{{"1.2.3.4", "22", "u", "p"}}));
+    });
+    EXPECT_EQ(writes_->Take(), 1);
+}
+
+TEST_F(ListDisplayTest, TabGoesThroughTheControlsInTemplateOrder)
+{
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        const std::vector<QWidget*> order = {w.list, w.server, w.port, w.user, w.password, w.add, w.remove, w.modify, w.list};
+        ASSERT_TRUE(w.list->hasFocus());
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), order[i]) << "after " << i << " tab(s)";
+        }
+    });
+}
+
+// A name from a file made on Windows in code page 936 ("张三"), which is not UTF-8, and a
+// lone 0xFF byte survive file -> list -> click -> field -> save byte for byte.
+TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
+{
+    const SSHHostInfo gbk("\xd5\xc5\xc8\xfd.example", 22, "\xd5\xc5\xc8\xfd", "p\xff" "w");
+    WriteStore({Hosts(1)[0], gbk});
+    CMarrowfeldDlg dlg;
+    boxes_.Answer(IDYES); // the server is not numeric
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        EXPECT_EQ(Rows(w.list)[1], RowOf(gbk));
+        ClickRow(w.list, 1);
+        EXPECT_EQ(w.Fields(), RowOf(gbk));
+        w.modify->click(); // delete row 1, append the fields' values
+    });
+    EXPECT_EQ(writes_->Take(), 2);
+    EXPECT_EQ(StoreBytes(), ArchiveBytes({Hosts(1)[0], gbk}));
+}
+
+TEST_F(ListDisplayTest, RefreshOfManyRowsTakesMilliseconds)
+{
+    TestDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        std::vector<SSHHostInfo> many;
+        many.reserve(100000);
+        for (int i = 0; i < 100000; ++i)
+            many.emplace_back("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256), i, "user", "pw");
+        dlg.m_store->host_list_ = many;
+        const auto start = std::chrono::steady_clock::now();
+        dlg.RefreshHostList();
+        QCoreApplication::processEvents(); // the rows reach the view
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(w.list->model()->rowCount(), 100000);
+        EXPECT_EQ(ToBytes(w.list->model()->index(99999, 1).data().toString()), "99999");
+        // Per-row signals would take tens of seconds; the bound leaves room for the sanitizer build.
+        EXPECT_LT(ms, 2000) << "a refresh of 100,000 rows took " << ms << " ms";
+        RecordProperty("refresh_100000_ms", std::to_string(ms));
+    });
+}
+
+TEST_F(ListDisplayTest, RefreshLeavesNoRowSelectedAndTheFieldsAsTheyAre)
+{
+    const std::vector<SSHHostInfo> hosts = Hosts(3);
+    WriteStore(hosts);
+    TestDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 2);
+        w.port->setText("edited");
+        dlg.RefreshHostList();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SelectedRows(w.list).empty());
+        EXPECT_EQ(w.Fields(), (std::vector<std::string>{hosts[2].hostname(), "edited", "user2", "pw2"}));
+        EXPECT_EQ(Rows(w.list).size(), 3u);
+    });
+    EXPECT_EQ(writes_->Take(), 0);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The window layer's pure parts: text conversion, dialog units, the command line, the
+// session mutex and the dialog's own helpers.
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "AddressCheck.h"
+#include "CommandLine.h"
+#include "DialogUnits.h"
+#include "Mutex.h"
+#include "PortText.h"
+#include "qt/Text.h"
+
+namespace {
+
+using platform::qt::ToBytes;
+using platform::qt::ToQString;
+
+struct TextCase {
+    const char* name;
+    std::string bytes;
+};
+
+class TextRoundTrip : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextRoundTrip, BytesSurviveQString)
+{
+    const std::string& bytes = GetParam().bytes;
+    EXPECT_EQ(ToBytes(ToQString(bytes)), bytes);
+    const std::u32string points = platform::qt::DecodeBytes(bytes);
+    EXPECT_EQ(platform::qt::EncodeCodePoints(points), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextRoundTrip,
+    ::testing::Values(TextCase{"Empty", ""}, TextCase{"Ascii", "root@10.0.0.1"}, TextCase{"Chinese", "服务器"},
+                      TextCase{"Gbk", "\xd5\xc5\xc8\xfd"}, TextCase{"LoneContinuation", "a\x80z"},
+                      TextCase{"AllHighBytes",
+                               [] {
+                                   std::string s;
+                                   for (int b = 0x80; b <= 0xFF; ++b)
+                                       s += static_cast<char>(b);
+                                   return s;
+                               }()},
+                      TextCase{"Truncated", "\xe6\x9c"}, TextCase{"Overlong", "\xc0\xaf\xe0\x80\xaf"},
+                      TextCase{"Surrogate", "\xed\xa0\x80"}, TextCase{"AboveUnicode", "\xf4\x90\x80\x80"},
+                      TextCase{"EscapeRangeItself", "\xf4\x8f\xba\x80|\xf4\x8f\xbb\xbf"},
+                      TextCase{"Nul", std::string("a\0b", 3)}, TextCase{"Emoji", "\xf0\x9f\x94\x91"},
+                      TextCase{"MixedGbkAndUtf8", "\xd5\xc5张\xff三"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Text, ValidUtf8BecomesTheSameCharacters)
+{
+    EXPECT_EQ(ToQString("服务器 key🔑"), QString::fromUtf8("服务器 key🔑"));
+    EXPECT_EQ(ToBytes(QString::fromUtf8("服务器")), "服务器");
+}
+
+TEST(Text, AnInvalidByteBecomesAPrivateUseCharacter)
+{
+    const QString text = ToQString("a\xff");
+    ASSERT_EQ(text.size(), 3); // 'a' and one surrogate pair
+    EXPECT_EQ(QChar::surrogateToUcs4(text.at(1), text.at(2)), platform::qt::kByteEscapeBase + 0xFF);
+}
+
+TEST(Text, ALoneSurrogateFromQtBecomesTheReplacementCharacter)
+{
+    EXPECT_EQ(ToBytes(QString(QChar(0xD800))), "\xef\xbf\xbd");
+}
+
+TEST(DialogUnits, BaseUnitsRoundTheLettersAverage)
+{
+    // 52 letters 338 pixels wide: average 6.5, rounded up; 337: 6.48, rounded down.
+    EXPECT_EQ(platform::BaseUnitsFromFont(338, 16).x, 7);
+    EXPECT_EQ(platform::BaseUnitsFromFont(337, 16).x, 6);
+    EXPECT_EQ(platform::BaseUnitsFromFont(337, 16).y, 16);
+}
+
+TEST(DialogUnits, MulDivRoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(platform::MulDiv(301, 6, 4), 452); // 451.5
+    EXPECT_EQ(platform::MulDiv(7, 13, 8), 11);   // 11.375
+    EXPECT_EQ(platform::MulDiv(-3, 6, 4), -5);   // -4.5
+    EXPECT_EQ(platform::MulDiv(1, 1, 0), -1);
+    const RECT r = platform::MapDialogRect({7, 7, 295, 113}, {6, 13});
+    EXPECT_EQ(r.left, 11);
+    EXPECT_EQ(r.top, 11);
+    EXPECT_EQ(r.right, 443);
+    EXPECT_EQ(r.bottom, 184);
+}
+
+class CommandLineRoundTrip : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(CommandLineRoundTrip, SplittingTheLineGivesTheArgumentsBack)
+{
+    const std::vector<std::string>& arguments = GetParam();
+    platform::SetProcessArguments(arguments);
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    ASSERT_NE(argv, nullptr);
+    ASSERT_EQ(count, static_cast<int>(arguments.size()));
+    for (int i = 0; i < count; ++i) {
+        const std::wstring w(argv[i]);
+        EXPECT_EQ(platform::qt::EncodeCodePoints(std::u32string(w.begin(), w.end())), arguments[i]) << "argument " << i;
+    }
+    LocalFree(argv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineRoundTrip,
+    ::testing::Values(std::vector<std::string>{"/usr/bin/marrowfeld"},
+                      std::vector<std::string>{"/usr/bin/marrowfeld", "/home/user/dir"},
+                      std::vector<std::string>{"marrowfeld", "/a dir/with blanks", "x"},
+                      std::vector<std::string>{"marrowfeld", ""},
+                      std::vector<std::string>{"marrowfeld", "quote\"inside", "ends\\", "back\\\\\"slash"},
+                      std::vector<std::string>{"marrowfeld", "tab\there", "new\nline"},
+                      std::vector<std::string>{"marrowfeld", "目录", "\xd5\xc5\xff"}));
+
+TEST(CommandLine, WindowsSplittingRules)
+{
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(L"\"C:\\Program Files\\m.exe\" a\\\\\\\"b \"c d\"e \\\\\"f g\" h\\i", &count);
+    ASSERT_NE(argv, nullptr);
+    ASSERT_EQ(count, 5);
+    EXPECT_EQ(std::wstring(argv[0]), L"C:\\Program Files\\m.exe");
+    EXPECT_EQ(std::wstring(argv[1]), L"a\\\"b");
+    EXPECT_EQ(std::wstring(argv[2]), L"c de");
+    EXPECT_EQ(std::wstring(argv[3]), L"\\f g");
+    EXPECT_EQ(std::wstring(argv[4]), L"h\\i");
+    LocalFree(argv);
+}
+
+TEST(CommandLine, SetCurrentDirectoryFails)
+{
+    EXPECT_FALSE(SetCurrentDirectoryW(L"/nonexistent/marrowfeld"));
+    EXPECT_FALSE(SetCurrentDirectoryW(L""));
+    EXPECT_FALSE(SetCurrentDirectoryW(nullptr));
+}
+
+TEST(Mutex, SecondCreationInTheSessionReportsAlreadyExists)
+{
+    ::setenv("XDG_SESSION_ID", ("layer-test-" + std::to_string(::getpid())).c_str(), 1);
+    HANDLE first = CreateMutexA(nullptr, TRUE, "marrowfeld_test_mutex");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    HANDLE second = CreateMutexA(nullptr, TRUE, "marrowfeld_test_mutex");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(ReleaseMutex(second)) << "the second handle owns nothing";
+    EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+    EXPECT_TRUE(ReleaseMutex(first));
+    EXPECT_FALSE(ReleaseMutex(first)) << "released once";
+
+    ::setenv("XDG_SESSION_ID", ("layer-test-other-" + std::to_string(::getpid())).c_str(), 1);
+    EXPECT_NE(CreateMutexA(nullptr, TRUE, "marrowfeld_test_mutex"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << "another session has its own";
+}
+
+TEST(Mutex, BadNames)
+{
+    EXPECT_EQ(CreateMutexA(nullptr, TRUE, nullptr), nullptr);
+    EXPECT_EQ(CreateMutexA(nullptr, TRUE, std::string(200, 'x').c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+}
+
+struct PortCase {
+    std::string text;
+    int port;
+};
+
+TEST(PortFromText, Conversions)
+{
+    const PortCase cases[] = {{"abc", 0},       {"22x", 22},  {" 22", 22}, {"-5", -5},  {"+7", 7},
+                              {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+                              {"", 0},          {"+-1", 0},   {"0022", 22}, {"-2147483648", -2147483647 - 1},
+                              {"2147483648", 2147483647}, {"\xef\xbc\x92", 0}, {"99999999999999999999999999", 2147483647}};
+    for (const PortCase& c : cases)
+        EXPECT_EQ(PortFromText(c.text), c.port) << '"' << c.text << '"';
+}
+
+TEST(IsNumericAddress, DigitsAndDotsOnly)
+{
+    for (const char* yes : {"1.2.3.4", "...", "999.999.999.999", "", "1..2", "12345"})
+        EXPECT_TRUE(IsNumericAddress(yes)) << yes;
+    for (const char* no : {"a", "1.2.3.4 ", " ", "1.2.3.4:22", "::1", "１.２", "1,2", "-1"})
+        EXPECT_FALSE(IsNumericAddress(no)) << no;
+}
+
+} // namespace

@@ -53,12 +53,15 @@ if [ "$gui" = 1 ]; then
   # A display of our own, and a session of our own for the program's single-instance guard,
   # so that nobody else's copy of the program stops ours.
   exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the server must not reset whenever its last client (one measured run) ends.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/display")"
   export XDG_SESSION_ID="marrowfeld-bench-$$"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   mkdir -p "$work/d1000" "$work/d100000"
   "$build/bench/make_store" "$work/d1000" 1000 > /dev/null
   size100k=$("$build/bench/make_store" "$work/d100000" 100000)

@@ -328,21 +328,23 @@ e2e_clipboard_mark() {
 }
 
 # e2e_read_field NAME: sets FIELD to the whole text of an edit field, copied the way a person
-# would (click into it, select all, copy). Empty when the field is empty.
+# would: click into it, select all, copy. A "#" typed at the end for the copy, and taken away
+# again after it, makes an empty field copy something too, so that every copy can be waited for.
 e2e_read_field() {
   e2e_clipboard_mark
   e2e_click "$1"
-  e2e_key ctrl+a ctrl+c
+  e2e_key End numbersign ctrl+a ctrl+c End BackSpace
   local i text=""
-  for ((i = 0; i < 30; i++)); do
+  local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
+  for ((i = 0; i < n; i++)); do
     text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null; printf x)
     text=${text%x}
     [ "$text" != "$E2E_MARK" ] && break
     sleep "$E2E_POLL"
   done
-  # A field whose text is empty copies nothing, and the marker stays.
-  [ "$text" = "$E2E_MARK" ] && text=""
-  FIELD=$text
+  [ "$text" != "$E2E_MARK" ] || e2e_fail "copying the text of the field $1" "a copy" "nothing copied"
+  [ "${text%#}" != "$text" ] || e2e_fail "copying the text of the field $1" "its text and the typed #" "\"$text\""
+  FIELD=${text%#}
 }
 
 # e2e_type_field NAME TEXT: replaces a field's text by typing it, and reads it back. Typing
@@ -475,27 +477,38 @@ e2e_expect_box() {
 # The list's rows -----------------------------------------------------------------------------
 
 # e2e_measure_list LABEL: takes a screenshot and finds the list's rows in it (see
-# list_geometry.py for the variables it sets). Needs the dialog's geometry loaded, at least one
-# row and no row selected.
+# list_geometry.py for the variables it sets). Needs the dialog's geometry loaded. The first
+# measure of a dialog needs its first row unselected (as it is after start-up and after every
+# change); later ones keep the top of the rows found then, as the list never scrolls here.
+LIST_ROWS_TOP=""
+LIST_ROW_HEIGHT=0
 e2e_measure_list() {
   e2e_shot "$1"
   local x y w h out
   read -r x y w h <<<"${CTL[list]}"
   local left=$((WIN_X + $(e2e_du_x "$x") - 4)) top=$((WIN_Y + $(e2e_du_y "$y") - 4))
   out=$(python3 "$E2E_HERE/list_geometry.py" "$SHOT" "$left" "$top" \
-    $(($(e2e_du_x "$w") + 8)) $(($(e2e_du_y "$h") + 8)) 2>&1) ||
+    $(($(e2e_du_x "$w") + 8)) $(($(e2e_du_y "$h") + 8)) $LIST_ROWS_TOP 2>&1) ||
     e2e_fail "finding the list's rows in $SHOT" "a list with grid lines" "$out"
   eval "$out"
-  ((LIST_ROW_HEIGHT > 0)) || e2e_fail "finding the list's rows in $SHOT" "at least one row" "none"
 }
 
-# e2e_expect_rows N WHAT: the list shows N rows now (a fresh screenshot).
+# e2e_expect_rows N WHAT: the list shows N rows now, none of them selected (a fresh screenshot).
 e2e_expect_rows() {
-  local n=$1 what=$2 height=$LIST_ROW_HEIGHT top=$LIST_ROWS_TOP
-  e2e_measure_list "$(tr ' ' - <<<"$what")"
+  local n=$1 what=$2 height=$LIST_ROW_HEIGHT
+  e2e_measure_list "$(tr -c 'a-zA-Z0-9\n' - <<<"$what")"
   ((LIST_ROWS == n)) || e2e_fail "$what: rows in the list" "$n" "$LIST_ROWS"
-  ((LIST_ROW_HEIGHT == height && LIST_ROWS_TOP == top)) ||
-    e2e_fail "$what: the rows moved" "rows from y $top, $height high" "from y $LIST_ROWS_TOP, $LIST_ROW_HEIGHT high"
+  [ -z "$LIST_SELECTED" ] || e2e_fail "$what: selected rows" "none" "$LIST_SELECTED"
+  ((height == 0 || LIST_ROWS == 0 || LIST_ROW_HEIGHT == height)) ||
+    e2e_fail "$what: the rows' height changed" "$height" "$LIST_ROW_HEIGHT"
+  if ((LIST_ROWS == 0)); then LIST_ROW_HEIGHT=$height; fi
+}
+
+# e2e_expect_selected "ROW..." WHAT: these rows are drawn selected now (a fresh screenshot).
+e2e_expect_selected() {
+  local rows=$1 what=$2
+  e2e_measure_list "$(tr -c 'a-zA-Z0-9\n' - <<<"$what")"
+  [ "$LIST_SELECTED" = "$rows" ] || e2e_fail "$what: selected rows" "${rows:-none}" "${LIST_SELECTED:-none}"
 }
 
 # e2e_click_row N [MODIFIER]: clicks row N (0 the first) in its first column; a row past the

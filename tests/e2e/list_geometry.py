@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Finds the parts of the account list in a screenshot, as a person would by looking at it.
 
-  list_geometry.py SCREENSHOT LEFT TOP WIDTH HEIGHT
+  list_geometry.py SCREENSHOT LEFT TOP WIDTH HEIGHT [ROWS_TOP]
 
 LEFT TOP WIDTH HEIGHT: screen pixels of a rectangle that holds the list with its frame and a
-few pixels of the dialog around it. Prints shell assignments, in screen pixels:
+few pixels of the dialog around it. ROWS_TOP: where the rows begin, as found before; without
+it the rows are taken to begin at the first pixel row below the headers that is mostly
+background, which holds while the first row is not selected. Prints shell assignments, in
+screen pixels:
 
   LIST_CLIENT_LEFT LIST_CLIENT_RIGHT   first and last pixel column inside the frame
   LIST_ROWS_TOP                        first pixel row below the column headers
@@ -12,6 +15,7 @@ few pixels of the dialog around it. Prints shell assignments, in screen pixels:
   LIST_ROWS                            number of rows drawn
   LIST_COLUMN_LINES                    the vertical grid lines, as pixel columns
                                        relative to LIST_CLIENT_LEFT
+  LIST_SELECTED                        the rows drawn selected (0 the first)
 
 The list is drawn with grid lines: each row ends in a horizontal line and each column in a
 vertical one, in a colour of its own; the part below the last row is empty background.
@@ -47,10 +51,10 @@ def darkness(pixel):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) not in (6, 7):
         sys.exit(__doc__)
     path = sys.argv[1]
-    left, top, width, height = (int(v) for v in sys.argv[2:])
+    left, top, width, height = (int(v) for v in sys.argv[2:6])
     image = load(path, left, top, width, height)
 
     # The frame: the darkest pixel columns near the left and right edges, at mid-height.
@@ -69,29 +73,43 @@ def main():
     def share(y, colour):
         return sum(1 for x in inner if image[y][x] == colour) / len(inner)
 
-    # Below the headers: the first pixel row that is mostly background.
-    rows_top = next((y for y in rows if share(y, background) > 0.5), None)
-    if rows_top is None:
-        sys.exit("list_geometry.py: no background below the headers")
+    if len(sys.argv) == 7:
+        rows_top = int(sys.argv[6]) - top
+    else:
+        # Below the headers: the first pixel row that is mostly background.
+        rows_top = next((y for y in rows if share(y, background) > 0.5), None)
+        if rows_top is None:
+            sys.exit("list_geometry.py: no background below the headers")
 
-    # Horizontal grid lines: rows of one colour, not the background, across the list.
-    lines = []
+    # Horizontal grid lines: single pixel rows of one colour across the list, a colour other
+    # than the background's. A selected row is drawn in a colour of its own as well, but over
+    # many pixel rows, with its text in it.
+    uniform = {}
     for y in range(rows_top, frame_bottom):
         colour, count = Counter(image[y][x] for x in inner).most_common(1)[0]
         if colour != background and count / len(inner) > 0.9:
-            lines.append(y)
+            uniform[y] = colour
+    thin = Counter(c for y, c in uniform.items() if uniform.get(y - 1) != c and uniform.get(y + 1) != c)
+    lines = []
+    if thin:
+        grid = thin.most_common(1)[0][0]
+        lines = [y for y, c in sorted(uniform.items()) if c == grid]
     row_height = 0
+    column_lines = []
+    selected = []
     if lines:
         row_height = lines[0] - rows_top + 1
         for i, y in enumerate(lines):
             if y != rows_top + (i + 1) * row_height - 1:
                 sys.exit("list_geometry.py: grid lines at %r are not evenly spaced from %d" % (lines, rows_top))
-        grid = image[lines[0]][inner[len(inner) // 2]]
         # Vertical grid lines: pixel columns of the grid colour all the way down every row.
         column_lines = [x - inner[0] for x in inner
                         if all(image[y][x] == grid for y in range(rows_top, lines[-1] + 1))]
-    else:
-        column_lines = []
+        # Selected rows: most of the row drawn in a colour that is not the background's.
+        for i in range(len(lines)):
+            band = Counter(image[y][x] for y in range(rows_top + i * row_height, lines[i]) for x in inner)
+            if band.most_common(1)[0][0] != background:
+                selected.append(i)
 
     print("LIST_CLIENT_LEFT=%d" % (left + inner[0]))
     print("LIST_CLIENT_RIGHT=%d" % (left + inner[-1]))
@@ -99,6 +117,7 @@ def main():
     print("LIST_ROW_HEIGHT=%d" % row_height)
     print("LIST_ROWS=%d" % len(lines))
     print("LIST_COLUMN_LINES='%s'" % " ".join(str(x) for x in column_lines))
+    print("LIST_SELECTED='%s'" % " ".join(str(i) for i in selected))
 
 
 main()

@@ -1,5 +1,6 @@
 #include "MarrowfeldDlg.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,11 +70,13 @@ BOOL CMarrowfeldDlg::OnInitDialog()
 // Without it the store is read from and written to the inherited working directory.
 void CMarrowfeldDlg::SetWorkingDirectoryFromCommandLine()
 {
+    struct LocalFreer {
+        void operator()(LPWSTR* block) const { LocalFree(block); }
+    };
     int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const std::unique_ptr<LPWSTR[], LocalFreer> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
     if (argv == nullptr || argc != 2 || !SetCurrentDirectoryW(argv[1]))
         MessageBox("无法设置正确的工作目录!请在浏览器配置菜单中启动该程序", "警告", MB_OK | MB_ICONWARNING);
-    LocalFree(argv);
 }
 
 void CMarrowfeldDlg::RefreshHostList()

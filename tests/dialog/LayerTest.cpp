@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"marrowfeld", ""},
                       std::vector<std::string>{"marrowfeld", "quote\"inside", "ends\\", "back\\\\\"slash"},
                       std::vector<std::string>{"marrowfeld", "tab\there", "new\nline"},
-                      std::vector<std::string>{"marrowfeld", "目录", "\xd5\xc5\xff"}));
+                      std::vector<std::string>{"marrowfeld", "目录", "\xd5\xc5\xff"}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 TEST(CommandLine, WindowsSplittingRules)
 {

@@ -10,7 +10,9 @@
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
+#include "Resources.h"
 #include "SSHHostStore.h"
+#include "DialogUnits.h"
 #include "qt/Text.h"
 #include "qt/WidgetHandle.h"
 
@@ -76,6 +78,38 @@ TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
         EXPECT_EQ(w.list->selectionMode(), QAbstractItemView::ExtendedSelection);
         EXPECT_FALSE(w.list->isSortingEnabled());
         EXPECT_EQ(w.dialog->minimumSize(), w.dialog->maximumSize()) << "fixed size";
+    });
+}
+
+// Every control where the template puts it, converted from dialog units with the base units
+// of the dialog's font; the dialog's own size likewise.
+TEST_F(ListDisplayTest, LayoutFollowsTheTemplate)
+{
+    const platform::DialogTemplate* t = platform::FindDialogTemplate(IDD_ACCOUNT_DIALOG);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->caption, "SSH帐号管理");
+    ASSERT_EQ(t->itemCount, 13u);
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        const QFontMetrics metrics(w.dialog->font());
+        const platform::DialogBaseUnits base = platform::BaseUnitsFromFont(
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+            metrics.height());
+        EXPECT_EQ(w.dialog->size(), QSize(platform::MulDiv(301, base.x, 4), platform::MulDiv(200, base.y, 8)));
+        for (std::size_t i = 0; i < t->itemCount; ++i) {
+            const platform::DialogItemTemplate& item = t->items[i];
+            QWidget* control = w.dialog->findChild<QWidget*>(item.idName);
+            ASSERT_NE(control, nullptr) << item.idName;
+            const RECT r = platform::MapDialogRect({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
+            EXPECT_EQ(control->geometry(), QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)) << item.idName;
+            if (qobject_cast<QLineEdit*>(control))
+                continue; // the port field holds "22" by now
+            EXPECT_EQ(ToBytes(control->property("text").isValid() ? control->property("text").toString()
+                                                                   : control->property("title").toString()),
+                      item.text)
+                << item.idName;
+        }
+        EXPECT_FALSE(w.add->isDefault() || w.remove->isDefault() || w.modify->isDefault()) << "no default button";
     });
 }
 

@@ -1,6 +1,5 @@
 #include "HostArchive.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <sstream>
 
@@ -21,7 +20,9 @@ const char kListName[] = "host_list_";
 std::string ToCrLf(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    // No line the writer makes is shorter than eight bytes ("\t<item>" and its line feed);
+    // only line feeds inside values can make the string grow once more.
+    out.reserve(text.size() + text.size() / 8);
     // Whole runs between line feeds at a time: a large list is mostly such runs.
     std::size_t from = 0;
     for (std::size_t lf; (lf = text.find('\n', from)) != std::string::npos; from = lf + 1) {

@@ -78,7 +78,7 @@ bool CDialog::Deliver(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lP
         EndDialog(-1);
         return true;
     }
-    if (m_host)
+    if (m_host && message != WM_PAINT) // rows reach the view when the handler is done, never while painting
         m_host->FlushLists();
     return handled;
 }

@@ -58,6 +58,11 @@ struct Unwritable {
     bool new_content; // else the old bytes stay
 };
 
+void PrintTo(const Unwritable& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SaveWhereWritingIsRestricted : public testing::TestWithParam<Unwritable> {};
 
 TEST_P(SaveWhereWritingIsRestricted, KeepsTheFileWholeAndLeavesNothingBehind)

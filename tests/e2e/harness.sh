@@ -33,6 +33,7 @@ declare -A CTL=(
 )
 
 E2E_NAME=""
+WIN_ID=""
 E2E_PROGRAM=""
 E2E_ARTEFACTS=""
 E2E_WORK=""
@@ -218,9 +219,18 @@ e2e_wait_window() {
     "a window titled \"$title\"" "windows: $(e2e_visible_titles)"
   [ "$(wc -w <<<"$ids")" -eq 1 ] || e2e_fail "more than one window \"$title\" of process $pid" \
     "one window" "$(wc -w <<<"$ids") windows"
-  # The window is mapped; give it focus so that typed keys reach it.
-  xdotool windowfocus --sync "$ids" 2>/dev/null || true
   WIN=$ids
+  e2e_wait_focus "$WIN" "the new window \"$title\""
+}
+
+# e2e_wait_focus WINDOW WHAT: waits until the window has the keyboard focus.
+e2e_wait_focus() {
+  local i n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
+  for ((i = 0; i < n; i++)); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep "$E2E_POLL"
+  done
+  e2e_fail "the keyboard focus of $2" "window $1" "window $(xdotool getwindowfocus 2>/dev/null)"
 }
 
 # e2e_wait_gone WINDOW: waits until the window is no longer visible.
@@ -280,11 +290,12 @@ e2e_expect_running() {
   e2e_alive "$1" || e2e_fail "$2: process $1 ended" "still running" "ended with status $(e2e_status "$1")"
 }
 
-# Window geometry: sets WIN_X WIN_Y WIN_W WIN_H.
+# e2e_geometry WINDOW: loads the geometry of the dialog that the clicks below aim at:
+# WIN_ID WIN_X WIN_Y WIN_W WIN_H.
 e2e_geometry() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+  WIN_ID=$1 WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
 }
 
 # Dialog units to pixels relative to the dialog's client area. The dialog's client area is the
@@ -300,14 +311,37 @@ e2e_control_center() {
   CY=$((WIN_Y + $(e2e_du_y "$y") + $(e2e_du_y "$h") / 2))
 }
 
+# e2e_move X Y: moves the pointer and waits until it is there. (xdotool's own --sync waits
+# many seconds when the pointer is there already.)
+e2e_move() {
+  xdotool mousemove "$1" "$2"
+  local i x y rest
+  for ((i = 0; i < 100; i++)); do
+    read -r x y rest <<<"$(xdotool getmouselocation)"
+    [ "$x $y" = "x:$1 y:$2" ] && return 0
+    sleep "$E2E_POLL"
+  done
+  e2e_fail "moving the pointer" "at $1,$2" "$x $y"
+}
+
 e2e_click_at() {
-  xdotool mousemove --sync "$1" "$2" click 1
+  e2e_move "$1" "$2"
+  xdotool click 1
 }
 
 # e2e_click NAME: clicks the middle of a control of the dialog whose geometry is loaded.
 e2e_click() {
   e2e_control_center "$1"
   e2e_click_at "$CX" "$CY"
+}
+
+# e2e_click_field NAME: clicks into an edit field and waits until the dialog has the keyboard.
+# Without a window manager nobody gives the focus back to the dialog when one of its message
+# boxes closes; the program takes it itself on the next click, a moment later, and keys typed
+# before that would be lost.
+e2e_click_field() {
+  e2e_click "$1"
+  e2e_wait_focus "$WIN_ID" "the dialog after a click on the $1 field"
 }
 
 e2e_key() { xdotool key --clearmodifiers "$@"; }
@@ -332,7 +366,7 @@ e2e_clipboard_mark() {
 # again after it, makes an empty field copy something too, so that every copy can be waited for.
 e2e_read_field() {
   e2e_clipboard_mark
-  e2e_click "$1"
+  e2e_click_field "$1"
   e2e_key End numbersign ctrl+a ctrl+c End BackSpace
   local i text=""
   local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
@@ -354,7 +388,7 @@ e2e_read_field() {
 e2e_type_field() {
   local name=$1 text=$2 delay seen=""
   for delay in 40 120 300; do
-    e2e_click "$name"
+    e2e_click_field "$name"
     e2e_key ctrl+a BackSpace
     xdotool type --delay "$delay" -- "$text"
     e2e_read_field "$name"
@@ -430,7 +464,7 @@ e2e_expect_store() {
 # e2e_answer_box WINDOW KEY: answers a message box with a key and waits for it to close.
 e2e_answer_box() {
   local id=$1 key=$2
-  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  e2e_wait_focus "$id" "the message box $id"
   e2e_key "$key"
   e2e_wait_gone "$id" "the message box \"$(xdotool getwindowname "$id" 2>/dev/null)\""
 }
@@ -444,11 +478,12 @@ e2e_close() {
 # would: a triple click on the text selects it, Ctrl+C copies it. The text's line is found by
 # trying from the top of the box downwards, always above the row of buttons.
 e2e_box_text() {
-  local id=$1 dy text=""
-  e2e_geometry "$id"
-  for ((dy = 6; dy < WIN_H - 42; dy += 4)); do
+  local id=$1 dy text="" X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  for ((dy = 6; dy < HEIGHT - 42; dy += 4)); do
     e2e_clipboard_mark
-    xdotool mousemove --sync $((WIN_X + WIN_W * 6 / 10)) $((WIN_Y + dy)) click --repeat 3 --delay 80 1
+    e2e_move $((X + WIDTH * 6 / 10)) $((Y + dy))
+    xdotool click --repeat 3 --delay 80 1
     e2e_key ctrl+c
     local i
     for ((i = 0; i < 5; i++)); do
@@ -517,7 +552,8 @@ e2e_click_row() {
   local y=$((LIST_ROWS_TOP + $1 * LIST_ROW_HEIGHT + LIST_ROW_HEIGHT / 2))
   local x=$((LIST_CLIENT_LEFT + 12))
   if [ -n "${2:-}" ]; then
-    xdotool mousemove --sync "$x" "$y" keydown "$2" click 1 keyup "$2"
+    e2e_move "$x" "$y"
+    xdotool keydown "$2" click 1 keyup "$2"
   else
     e2e_click_at "$x" "$y"
   fi

@@ -92,4 +92,5 @@ e2e_shot four-accounts
 
 e2e_key Escape
 e2e_wait_exit "$pid" "the dialog after Esc"
+e2e_expect_only_store "$dir"
 e2e_log "passed"

@@ -22,8 +22,7 @@ e2e_wait_exit "$pid" "the instance whose store is damaged, after OK"
 E2E_NEVER_TITLE=""
 cmp -s "$E2E_WORK/before.xml" "$dir/private_ssh.xml" ||
   e2e_fail "the damaged file was changed" "its bytes as before" "other bytes"
-[ "$(ls -A "$dir")" = private_ssh.xml ] ||
-  e2e_fail "files in the accounts directory" "private_ssh.xml alone" "$(ls -A "$dir" | tr '\n' ' ')"
+e2e_expect_only_store "$dir"
 
 # Repaired, the same directory opens in a new instance: the guard was released.
 printf '10.0.0.1\t22\troot\tab\n' | e2e_write_store "$dir"

@@ -268,7 +268,7 @@ e2e_status() {
   echo "${E2E_STATUS[$pid]}"
 }
 
-# e2e_wait_exit PID WHAT: waits until the process ends on its own, without a crash.
+# e2e_wait_exit PID WHAT: waits until the process ends on its own, with status 0.
 e2e_wait_exit() {
   local pid=$1 what=$2 i
   local n=$(awk -v t="$E2E_TIMEOUT" -v p="$E2E_POLL" 'BEGIN { print int(t / p) }')
@@ -281,8 +281,9 @@ e2e_wait_exit() {
     "the process ended" "it is still running"
   local s
   s=$(e2e_status "$pid")
-  [ "$s" -lt 128 ] || e2e_fail "$what: process $pid ended by signal $((s - 128))" "a normal end" "status $s"
-  e2e_log "$what: process $pid ended with status $s"
+  # Anything but 0 is a crash, a sanitizer's report or a failure the program did not show.
+  [ "$s" -eq 0 ] || e2e_fail "$what: process $pid ended with status $s" "status 0" "status $s"
+  e2e_log "$what: process $pid ended with status 0"
 }
 
 # e2e_expect_running PID WHAT
@@ -457,6 +458,13 @@ e2e_expect_store() {
   seen=$(e2e_store_records "$dir" 2>&1) || true
   [ "$seen" = "$expected" ] || e2e_fail "$what: private_ssh.xml" "$(printf '\n%s' "$expected")" \
     "$(printf '\n%s' "$seen")"
+}
+
+# e2e_expect_only_store DIR: the program left no file in DIR but private_ssh.xml.
+e2e_expect_only_store() {
+  local files
+  files=$(ls -A "$1" | tr '\n' ' ')
+  [ "$files" = "private_ssh.xml " ] || e2e_fail "files in $1" "private_ssh.xml alone" "$files"
 }
 
 # Message boxes ------------------------------------------------------------------------------

@@ -69,4 +69,5 @@ grep -q '<count>0</count>' "$dir/private_ssh.xml" ||
 
 e2e_key Escape
 e2e_wait_exit "$pid" "the dialog after Esc"
+e2e_expect_only_store "$dir"
 e2e_log "passed"

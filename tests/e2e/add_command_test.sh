@@ -2,7 +2,7 @@
 # Add, typed and clicked in a real window: an incomplete account is refused with the error
 # box; a numeric server is stored at once as the last item and the last row; a server with a
 # letter draws the security prompt, No storing nothing and Yes storing it as typed; an account
-# typed in Chinese is stored as its UTF-8 bytes.
+# typed in Chinese is stored as its UTF-8 bytes; Enter on the focused Add button adds.
 # Usage: add_command_test.sh PROGRAM ARTEFACT_DIR
 source "$(dirname "$0")/harness.sh"
 e2e_begin add-command "$1" "$2"
@@ -89,6 +89,22 @@ PY
 e2e_expect_rows 4 "after the Chinese account"
 e2e_expect_row 3 "the Chinese account" 跳板机.内网 22 管理员 密码甲乙
 e2e_shot four-accounts
+
+# From the keyboard: Tab from the password field reaches Add, and Enter presses it; the dialog
+# stays open (only Enter in an edit field ends it).
+e2e_type_field server 10.5.5.5
+e2e_type_field user bob
+e2e_type_field password pw5
+e2e_key Tab Return
+e2e_wait_store "$dir" "Tab from the password field, then Enter" <<'RECORDS'
+10.1.2.3	2200	alice	pw1
+10.9.9.9	2200	alice	pw1
+db.example	2200	alice	pw1
+跳板机.内网	22	管理员	密码甲乙
+10.5.5.5	22	bob	pw5
+RECORDS
+e2e_expect_running "$pid" "Enter on the Add button"
+e2e_expect_rows 5 "after Enter on the Add button"
 
 e2e_key Escape
 e2e_wait_exit "$pid" "the dialog after Esc"

@@ -42,6 +42,11 @@ e2e_expect_row 2 "third account" 10.0.0.5 2222 deploy 'p&w'
 e2e_click_below_rows
 e2e_expect_fields "after a click below the rows" "" "" "" ""
 
+# A click on the password column counts as a click on its row.
+last_line=${LIST_COLUMN_LINES##* }
+e2e_click_at $((LIST_CLIENT_LEFT + last_line - 10)) $((LIST_ROWS_TOP + LIST_ROW_HEIGHT + LIST_ROW_HEIGHT / 2))
+e2e_expect_fields "after a click on the second row's password" 跳板机.内网 -5 管理员 密码甲乙
+
 # The keyboard moves the selection but copies nothing; a header click copies nothing either
 # and leaves the rows in their order.
 e2e_click_row 0

@@ -95,7 +95,7 @@ e2e_begin() {
   E2E_ARTEFACTS=$3
   [ -x "$E2E_PROGRAM" ] || { echo "program not found or not executable: $E2E_PROGRAM" >&2; exit 1; }
   local tool
-  for tool in Xvfb xdotool xwininfo import xclip python3 awk; do
+  for tool in Xvfb xdotool xwininfo xprop import convert xclip python3 awk; do
     command -v "$tool" >/dev/null ||
       { echo "$tool is missing: install the test tools with scripts/deps.sh test" >&2; exit 1; }
   done

@@ -32,6 +32,15 @@ dy=$((WIN_Y + WIN_H / 2 - E2E_SCREEN_H / 2))
 e2e_expect_fields "fields of a new dialog" "" "22" "" ""
 e2e_shot first-instance
 
+# What a window manager would show: a window that cannot be resized, with the program's icon
+# in the two sizes that title bars and task bars use.
+hints=$(xprop -id "$dialog" WM_NORMAL_HINTS _NET_WM_ICON)
+for expected in "program specified minimum size: $WIN_W by $WIN_H" \
+  "program specified maximum size: $WIN_W by $WIN_H" "Icon (32 x 32):" "Icon (16 x 16):"; do
+  grep -qF "$expected" <<<"$hints" ||
+    e2e_fail "the dialog's window properties" "$expected" "$(grep -E 'size|Icon' <<<"$hints")"
+done
+
 # A second instance in the same session: only the box, which ends it after OK.
 e2e_start "$dir" "$dir"
 second=$E2E_PID

@@ -8,6 +8,8 @@
 # Usage in a test script:
 #   source "$(dirname "$0")/harness.sh"
 #   e2e_begin NAME PROGRAM ARTEFACT_DIR
+# A test runs on its own as: bash tests/e2e/NAME_test.sh build/app/marrowfeld ARTEFACT_DIR,
+# or through CTest: ctest --test-dir build -L e2e
 set -euo pipefail
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -185,7 +187,8 @@ e2e_start() {
   e2e_log "started program as process $E2E_PID in $cwd with ${#} argument(s)"
 }
 
-# Prints the ids of the visible windows of process PID whose title is exactly TITLE.
+# Prints the ids of the visible windows of process PID whose title is exactly TITLE (xdotool
+# reports finding none as a failure; here it is an empty answer).
 e2e_windows() {
   local title=$1 pid=$2
   xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null || true
@@ -449,15 +452,6 @@ e2e_wait_store() {
   done
   e2e_fail "$what: private_ssh.xml within ${E2E_TIMEOUT}s" "$(printf '\n%s' "$expected")" \
     "$(printf '\n%s' "${seen:-<no file>}")"
-}
-
-# e2e_expect_store DIR WHAT: the records of DIR/private_ssh.xml are now those on stdin.
-e2e_expect_store() {
-  local dir=$1 what=$2 expected seen
-  expected=$(cat)
-  seen=$(e2e_store_records "$dir" 2>&1) || true
-  [ "$seen" = "$expected" ] || e2e_fail "$what: private_ssh.xml" "$(printf '\n%s' "$expected")" \
-    "$(printf '\n%s' "$seen")"
 }
 
 # e2e_expect_only_store DIR: the program left no file in DIR but private_ssh.xml.

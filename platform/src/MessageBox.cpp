@@ -29,9 +29,22 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
+void Exec(QMessageBox& box, QWidget* owner)
+{
+    box.exec();
+    // Give the keyboard back to the owner, even where no window manager does it.
+    if (owner != nullptr)
+        owner->activateWindow();
+}
+
 int ShowBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    QMessageBox box(qt::WidgetFromHandle(owner));
+    // An owner that is not on the screen yet (the dialog while it initialises) would place
+    // the box at its own unplaced corner; such a box is centred on the screen instead.
+    QWidget* parent = qt::WidgetFromHandle(owner);
+    if (parent != nullptr && !parent->isVisible())
+        parent = nullptr;
+    QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText); // an exception's text may hold '<' and '&'
     box.setText(qt::ToQString(text ? text : ""));
     box.setWindowTitle(qt::ToQString(caption ? caption : "Error")); // Windows' caption for null
@@ -41,11 +54,11 @@ int ShowBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         QPushButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton(yes);
         box.setEscapeButton(no); // Windows offers no way out but the two buttons; Esc means No
-        box.exec();
+        Exec(box, parent);
         return box.clickedButton() == yes ? IDYES : IDNO;
     }
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    Exec(box, parent);
     return IDOK; // an OK box gives IDOK however it is closed
 }
 

@@ -17,7 +17,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(store_bench make_store)
 gui=$(grep -c '^MARROWFELD_GUI:BOOL=ON' "$build/CMakeCache.txt" || true)
 [ "$gui" = 1 ] && targets+=(dialog_bench marrowfeld bare_dialog wait_mapped)
-cmake --build "$build" -j 2 --target "${targets[@]}"
+cmake --build "$build" -j 2 --target "${targets[@]}" >&2
 
 work=$(mktemp -d)
 xvfb_pid=

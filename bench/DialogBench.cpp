@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
+#include "FileBytes.h"
+#include "ScratchDir.h"
 #include "BenchMain.h"
 #include "CommandLine.h"
 #include "MarrowfeldDlg.h"
@@ -109,7 +111,7 @@ void WriteStore(int n)
 
 void RefreshHostList(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     WriteStore(static_cast<int>(state.range(0)));
     BenchDlg dialog([&state](BenchDlg& dlg) {
         for (auto _ : state) {
@@ -122,7 +124,7 @@ void RefreshHostList(benchmark::State& state)
 
 void LoadHosts(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     WriteStore(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SSHHostStore store;
@@ -135,7 +137,7 @@ void LoadHosts(benchmark::State& state)
 // on 100,000: well under a percent).
 void AddEndToEnd(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     const int n = static_cast<int>(state.range(0));
     WriteStore(n);
     BenchDlg dialog([&state, n](BenchDlg& dlg) {
@@ -150,7 +152,7 @@ void AddEndToEnd(benchmark::State& state)
 
 void SaveHosts(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     SSHHostStore store;
     store.host_list_ = MakeHosts(static_cast<int>(state.range(0)));
     for (auto _ : state)

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
+#include "FileBytes.h"
+#include "ScratchDir.h"
 #include "BenchMain.h"
 #include "DurableWrite.h"
 #include "HostArchive.h"
@@ -19,19 +21,19 @@ const char kFile[] = "private_ssh.xml";
 
 void SaveHosts(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     SSHHostStore store;
     store.host_list_ = MakeHosts(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (!store.SaveHosts())
             throw std::runtime_error("SaveHosts could not open the file");
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ReadWholeFile(kFile).size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ReadBytes(kFile).size()));
 }
 
 void DurableWriteBaseline(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     const std::string bytes = WriteHostArchive(MakeHosts(static_cast<int>(state.range(0))));
     for (auto _ : state)
         DurableWrite(kFile, bytes);
@@ -40,7 +42,7 @@ void DurableWriteBaseline(benchmark::State& state)
 
 void LoadHosts(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     const std::vector<SSHHostInfo> hosts = MakeHosts(static_cast<int>(state.range(0)));
     DurableWrite(kFile, WriteHostArchive(hosts));
     for (auto _ : state) {
@@ -54,11 +56,11 @@ void LoadHosts(benchmark::State& state)
 
 void Libxml2Baseline(benchmark::State& state)
 {
-    BenchDir dir;
+    ScratchDir dir;
     const std::vector<SSHHostInfo> hosts = MakeHosts(static_cast<int>(state.range(0)));
     DurableWrite(kFile, WriteHostArchive(hosts));
     for (auto _ : state) {
-        const std::vector<SSHHostInfo> read = Libxml2Load(ReadWholeFile(kFile));
+        const std::vector<SSHHostInfo> read = Libxml2Load(ReadBytes(kFile));
         benchmark::DoNotOptimize(read.data());
         if (read != hosts)
             throw std::runtime_error("the libxml2 baseline read other records");

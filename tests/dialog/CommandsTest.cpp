@@ -44,7 +44,7 @@ protected:
         });
         EXPECT_EQ(writes_->Take(), expectedWrites);
         if (expectedWrites > 0)
-            EXPECT_EQ(StoreBytes(), ArchiveBytes(expected));
+            EXPECT_EQ(StoreBytes(), WriteHostArchive(expected));
         else if (initial.empty())
             EXPECT_FALSE(StoreExists());
         else

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <QApplication>
@@ -20,27 +18,10 @@
 
 #include "CommandLine.h"
 #include "Dialog.h"
-#include "SSHHostStore.h"
 #include "qt/Text.h"
 
 using platform::qt::ToBytes;
 using platform::qt::ToQString;
-
-TempDir::TempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/marrowfeld-dialog-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-}
 
 MessageBoxScript::MessageBoxScript()
 {
@@ -164,30 +145,6 @@ void ClickBelowRows(QTableView* list)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
-
-std::string ArchiveBytes(const std::vector<SSHHostInfo>& hosts)
-{
-    TempDir scratch;
-    const std::string old = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-    SSHHostStore store;
-    store.host_list_ = hosts;
-    store.SaveHosts();
-    std::filesystem::current_path(old);
-    return ReadFile(scratch.File("private_ssh.xml"));
-}
-
 std::vector<std::string> TopLevelWidgetNames()
 {
     std::vector<std::string> names;
@@ -220,7 +177,7 @@ void DialogTest::TearDown()
 
 void DialogTest::WriteStore(const std::vector<SSHHostInfo>& hosts)
 {
-    WriteFile(dir_.File("private_ssh.xml"), ArchiveBytes(hosts));
+    WriteBytes(dir_.File("private_ssh.xml"), WriteHostArchive(hosts));
     writes_->Take();
 }
 

@@ -16,25 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
+#include "HostArchive.h"
 #include "MessageBoxSeam.h"
 #include "SSHHostInfo.h"
+#include "ScratchDir.h"
 #include "WinApp.h"
 
 class CDialog;
-
-// A new directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // Takes every message box: records it and returns the answer queued for it. A box with no
 // answer queued fails the test and gets OK (No for a Yes/No box).
@@ -94,9 +83,6 @@ std::vector<Row> Rows(QTableView* list);                  // the list's texts as
 std::vector<int> SelectedRows(QTableView* list);          // ascending
 void ClickRow(QTableView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int column = 0);
 void ClickBelowRows(QTableView* list);
-std::string ArchiveBytes(const std::vector<SSHHostInfo>& hosts); // what a save of the list writes
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 // Calls run(); when it runs a modal dialog, body gets the dialog's widgets inside the modal
 // loop, and Esc ends the run afterwards if the dialog is still up. Whether body ran.
 bool RunWithDialog(const std::function<void()>& run, const std::function<void(DialogWidgets&)>& body);
@@ -110,13 +96,13 @@ protected:
 
     // Writes hosts to private_ssh.xml in the scratch directory (before the writes are counted).
     void WriteStore(const std::vector<SSHHostInfo>& hosts);
-    std::string StoreBytes() const { return ReadFile(dir_.File("private_ssh.xml")); }
+    std::string StoreBytes() const { return ReadBytes(dir_.File("private_ssh.xml")); }
     bool StoreExists() const;
     // Runs dialog modally; body gets its widgets inside the modal loop; afterwards Esc ends
     // the run if the dialog is still up. Returns DoModal's result.
     INT_PTR RunDialog(CDialog& dialog, const std::function<void(DialogWidgets&)>& body);
 
-    TempDir dir_;
+    ScratchDir dir_{ScratchDir::Enter::No};
     CWinApp app_;
     MessageBoxScript boxes_;
     std::unique_ptr<FileWriteCounter> writes_; // from the end of SetUp / WriteStore

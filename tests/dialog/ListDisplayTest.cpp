@@ -247,7 +247,7 @@ TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
         w.modify->click(); // delete row 1, append the fields' values
     });
     EXPECT_EQ(writes_->Take(), 2);
-    EXPECT_EQ(StoreBytes(), ArchiveBytes({Hosts(1)[0], gbk}));
+    EXPECT_EQ(StoreBytes(), WriteHostArchive({Hosts(1)[0], gbk}));
 }
 
 TEST_F(ListDisplayTest, RefreshOfManyRowsTakesMilliseconds)

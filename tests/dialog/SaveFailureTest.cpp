@@ -25,7 +25,7 @@ public:
 // build directory may sit below a directory that only root may enter.
 void RunAsNobody(const std::string& testName)
 {
-    TempDir exeDir;
+    ScratchDir exeDir(ScratchDir::Enter::No);
     ASSERT_EQ(::chmod(exeDir.path().c_str(), 0755), 0);
     const std::string exe = exeDir.File("dialog_tests");
     std::filesystem::copy_file("/proc/self/exe", exe);

@@ -113,7 +113,7 @@ TEST_F(StartupTest, ThreeRecordsShowInStoreOrderWithNegativePort)
 
 TEST_F(StartupTest, DamagedFileGivesOneErrorBoxAndNoDialog)
 {
-    WriteFile(dir_.File("private_ssh.xml"), "this is no archive\n");
+    WriteBytes(dir_.File("private_ssh.xml"), "this is no archive\n");
     const std::string expected = LoadError(dir_.path());
     ASSERT_FALSE(expected.empty());
     boxes_.Answer(IDOK);
@@ -125,7 +125,7 @@ TEST_F(StartupTest, DamagedFileGivesOneErrorBoxAndNoDialog)
     EXPECT_EQ(boxes_.calls[0].caption, "Error");
     EXPECT_EQ(boxes_.calls[0].type, MB_OK);
     EXPECT_EQ(shows.shown, 0) << "the dialog never showed";
-    EXPECT_EQ(ReadFile(dir_.File("private_ssh.xml")), "this is no archive\n");
+    EXPECT_EQ(ReadBytes(dir_.File("private_ssh.xml")), "this is no archive\n");
 }
 
 TEST_F(StartupTest, SecondInstanceGetsTheBoxAndNoDialog)

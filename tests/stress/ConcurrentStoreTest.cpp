@@ -19,6 +19,7 @@
 
 #include "SSHHostInfo.h"
 #include "SSHHostStore.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -85,42 +86,6 @@ public:
 
 private:
     Shared* shared_;
-};
-
-// A fresh directory that is the working directory while the test runs.
-class ScratchDir {
-public:
-    ScratchDir() : previous_(std::filesystem::current_path())
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "stress.XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = templ;
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-        if (!ec)
-            std::filesystem::remove_all(path_, ec);
-        if (ec)
-            std::fprintf(stderr, "cannot remove %s: %s\n", path_.c_str(), ec.message().c_str());
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path previous_;
-    std::string path_;
 };
 
 // Loads until told to stop; a load that fails or finds anything but one of the two lists is

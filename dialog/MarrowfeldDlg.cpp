@@ -82,9 +82,8 @@ void CMarrowfeldDlg::SetWorkingDirectoryFromCommandLine()
 void CMarrowfeldDlg::RefreshHostList()
 {
     m_hostList.SendMessage(LVM_DELETEALLITEMS);
-    const std::vector<SSHHostInfo> hosts = m_store->host_list_;
     int i = 0;
-    for (const SSHHostInfo& host : hosts) {
+    for (const SSHHostInfo& host : m_store->host_list_) { // read in place: the store does not change here
         m_hostList.InsertItem(i, host.hostname().c_str());
         m_hostList.SetItemText(i, 1, std::to_string(host.port()).c_str());
         m_hostList.SetItemText(i, 2, host.username().c_str());

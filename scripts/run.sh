@@ -8,10 +8,11 @@ if [ $# -ne 1 ]; then
 fi
 dir=$(cd "$1" && pwd)
 scripts/deps.sh build
+echo "Building the program in build/ ..."
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target marrowfeld
+cmake --build --preset default -j "$(nproc)" --target marrowfeld >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: run this from a desktop session, or under a virtual one: xvfb-run -a $0 $1" >&2
+  echo "No display: run this from a desktop session, or on a virtual one (apt-get install xvfb; xvfb-run -a $0 $1)." >&2
   exit 1
 fi
 exec build/app/marrowfeld "$dir"

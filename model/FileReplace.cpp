@@ -137,6 +137,8 @@ bool ReplaceFileContents(const std::string& link_path, const std::string& bytes)
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
         return false;
+    if (exists && !S_ISREG(old.st_mode))
+        return false; // a directory, pipe or device is no file to replace (a pipe would block)
     // Opened (not cut) only to learn whether it may be written, and for writing in place.
     Fd existing(exists ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1);
     if (exists && !existing.valid())

@@ -20,9 +20,12 @@ const char kFileName[] = "private_ssh.xml";
 
 bool SSHHostStore::LoadHosts()
 {
+    // A directory, a pipe or a device in its place cannot be opened as the store's file (a
+    // pipe would block the program until someone writes to it).
     std::error_code ec;
-    if (std::filesystem::is_directory(kFileName, ec))
-        return !host_list_.empty(); // cannot be opened as a file
+    const auto status = std::filesystem::status(kFileName, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return !host_list_.empty();
     std::ifstream file(kFileName, std::ios::in | std::ios::binary);
     if (!file.is_open())
         return !host_list_.empty();

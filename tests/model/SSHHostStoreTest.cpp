@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "HostArchive.h"
 #include "SSHHostStore.h"
@@ -25,15 +26,22 @@ TEST(SSHHostStore, MissingFileLeavesTheListAndCreatesNothing)
     EXPECT_TRUE(dir.Entries().empty());
 }
 
-TEST(SSHHostStore, DirectoryInPlaceOfTheFileCannotBeOpened)
+// Neither may block: a pipe with nobody at its other end would hang the program.
+TEST(SSHHostStore, DirectoryOrPipeInPlaceOfTheFileCannotBeOpened)
 {
-    ScratchDir dir;
-    std::filesystem::create_directory(kFile);
-    SSHHostStore store;
-    EXPECT_FALSE(store.LoadHosts());
-    store.host_list_ = ThreeRecords();
-    EXPECT_FALSE(store.SaveHosts());
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "directory");
+        ScratchDir dir;
+        if (pipe)
+            ASSERT_EQ(mkfifo(kFile, 0600), 0);
+        else
+            std::filesystem::create_directory(kFile);
+        SSHHostStore store;
+        EXPECT_FALSE(store.LoadHosts());
+        store.host_list_ = ThreeRecords();
+        EXPECT_FALSE(store.SaveHosts());
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+    }
 }
 
 TEST(SSHHostStore, LoadReplacesTheListEachTime)

@@ -21,7 +21,7 @@ namespace {
 
 const char kFile[] = "private_ssh.xml";
 
-enum Outcome { kSaved = 0, kNotWritable = 1, kOutputStreamError = 2, kOtherError = 3 };
+enum Outcome { kSaved = 0, kNotWritable = 1, kOutputStreamError = 2, kOtherError = 3, kLimitNotSet = 4 };
 
 // Saves two records in a child process, after prepare() has set its limits.
 int SaveInChild(bool unprivileged, void (*prepare)() = [] {})
@@ -71,12 +71,12 @@ TEST_P(SaveWhereWritingIsRestricted, KeepsTheFileWholeAndLeavesNothingBehind)
     ScratchDir dir;
     const std::string old = Fixture("three.xml");
     WriteBytes(kFile, old);
-    chmod(kFile, c.file_mode);
-    chmod(dir.path().c_str(), c.dir_mode);
+    ASSERT_EQ(chmod(kFile, c.file_mode), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), c.dir_mode), 0);
 
     EXPECT_EQ(SaveInChild(/*unprivileged=*/true), c.outcome);
 
-    chmod(dir.path().c_str(), 0777);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     EXPECT_EQ(ReadBytes(kFile), c.new_content ? NewArchive() : old);
     EXPECT_EQ(Mode(kFile), c.file_mode);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveHosts, NewDirectoryWithoutWriteAccessGivesFalse)
 {
     ScratchDir dir;
-    chmod(dir.path().c_str(), 0555);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     EXPECT_EQ(SaveInChild(/*unprivileged=*/true), kNotWritable);
-    chmod(dir.path().c_str(), 0777);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -108,9 +108,9 @@ TEST(SaveHosts, WriteFailureThrowsAndKeepsTheOldFile)
     WriteBytes(kFile, old);
     // A file size limit far below the archive's size: write() fails with EFBIG part-way.
     const int outcome = SaveInChild(false, [] {
-        signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{100, 100};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(kLimitNotSet);
     });
     EXPECT_EQ(outcome, kOutputStreamError);
     EXPECT_EQ(ReadBytes(kFile), old);
@@ -124,7 +124,7 @@ TEST(SaveHosts, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode)
     SSHHostStore store;
     EXPECT_TRUE(store.SaveHosts());
     EXPECT_EQ(Mode(kFile), 0600u);
-    chmod(kFile, 0640);
+    ASSERT_EQ(chmod(kFile, 0640), 0);
     store.host_list_ = ThreeRecords();
     EXPECT_TRUE(store.SaveHosts());
     EXPECT_EQ(Mode(kFile), 0640u);

@@ -1,7 +1,6 @@
 // The list display: rows, column widths, the row click and what does not count as one,
 // the ends of the modal run, text that is not UTF-8, and a refresh of many rows.
 
-#include <chrono>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -250,7 +249,8 @@ TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
     EXPECT_EQ(StoreBytes(), WriteHostArchive({Hosts(1)[0], gbk}));
 }
 
-TEST_F(ListDisplayTest, RefreshOfManyRowsTakesMilliseconds)
+// Its speed is measured in bench/ (RefreshHostList against LoadHosts), not here.
+TEST_F(ListDisplayTest, RefreshOfManyRowsShowsEveryRow)
 {
     TestDlg dlg;
     RunDialog(dlg, [&](DialogWidgets& w) {
@@ -259,16 +259,10 @@ TEST_F(ListDisplayTest, RefreshOfManyRowsTakesMilliseconds)
         for (int i = 0; i < 100000; ++i)
             many.emplace_back("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256), i, "user", "pw");
         dlg.m_store->host_list_ = many;
-        const auto start = std::chrono::steady_clock::now();
         dlg.RefreshHostList();
         QCoreApplication::processEvents(); // the rows reach the view
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(w.list->model()->rowCount(), 100000);
         EXPECT_EQ(ToBytes(w.list->model()->index(99999, 1).data().toString()), "99999");
-        // Per-row signals would take tens of seconds; the bound leaves room for the sanitizer build.
-        EXPECT_LT(ms, 2000) << "a refresh of 100,000 rows took " << ms << " ms";
-        RecordProperty("refresh_100000_ms", std::to_string(ms));
     });
 }
 

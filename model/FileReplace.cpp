@@ -1,5 +1,7 @@
 #include "FileReplace.h"
 
+#include "FileRead.h"
+
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -129,7 +131,9 @@ void WriteAndRename(Fd& temp, const std::string& temp_path, const std::string& p
 
 } // namespace
 
-bool ReplaceFileContents(const std::string& link_path, const std::string& bytes)
+namespace {
+
+bool Replace(const std::string& link_path, const std::string& bytes)
 {
     const std::string path = ResolveLinks(link_path);
 
@@ -174,4 +178,20 @@ bool ReplaceFileContents(const std::string& link_path, const std::string& bytes)
     if (exists)
         existing.Close("close " + path);
     return true;
+}
+
+} // namespace
+
+ReplaceResult ReplaceFileContents(const std::string& path, const std::string& bytes)
+{
+    ReplaceResult result;
+    errno = 0;
+    result.replaced = Replace(path, bytes);
+    if (!result.replaced) {
+        result.error = std::error_code(errno != 0 ? errno : EACCES, std::generic_category());
+        return result;
+    }
+    if (const auto stamp = StatFile(path))
+        result.stamp = *stamp;
+    return result;
 }

@@ -1,14 +1,13 @@
 #include "SSHHostStore.h"
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include <boost/archive/archive_exception.hpp>
 
+#include "FileRead.h"
 #include "FileReplace.h"
 #include "HostArchive.h"
 
@@ -20,29 +19,17 @@ const char kFileName[] = "private_ssh.xml";
 
 bool SSHHostStore::LoadHosts()
 {
-    // A directory, a pipe or a device in its place cannot be opened as the store's file (a
-    // pipe would block the program until someone writes to it).
-    std::error_code ec;
-    const auto status = std::filesystem::status(kFileName, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return !host_list_.empty();
-    std::ifstream file(kFileName, std::ios::in | std::ios::binary);
-    if (!file.is_open())
-        return !host_list_.empty();
-    std::string bytes;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        file.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(file.gcount())); // another writer may have cut it meanwhile
-    }
-    if (file.bad() || size < 0)
+    std::optional<FileContents> file;
+    try {
+        file = ReadFileContents(kFileName);
+    } catch (const std::system_error& e) {
+        // Reported the way the archive reports a stream that failed while reading.
         throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
-                                                std::strerror(errno));
-    file.close();
-    ReadHostArchive(std::move(bytes), host_list_);
+                                                e.code().message().c_str());
+    }
+    if (!file)
+        return !host_list_.empty();
+    ReadHostArchive(std::move(file->bytes), host_list_);
     return !host_list_.empty();
 }
 
@@ -50,7 +37,7 @@ bool SSHHostStore::SaveHosts()
 {
     const std::string bytes = WriteHostArchive(host_list_);
     try {
-        return ReplaceFileContents(kFileName, bytes);
+        return ReplaceFileContents(kFileName, bytes).replaced;
     } catch (const std::system_error& e) {
         // Reported the way the archive reports a stream that failed while writing.
         throw boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error,

@@ -39,7 +39,8 @@ for ((i = 0; i < 400; i++)); do
   e2e_alive "$pid" || break
   sleep "$E2E_POLL"
 done
-status=$(e2e_status "$pid")
+status=0
+wait "$pid" || status=$?
 [ "$status" = 134 ] || e2e_fail "the program after SIGABRT" "killed by SIGABRT (status 134)" "status $status"
 e2e_expect_only_store "$dir"
 e2e_log "passed"

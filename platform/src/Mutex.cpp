@@ -58,7 +58,7 @@ platform::GuardResult TakeGuard(const std::string& key)
         return result;
     }
     platform::GuardResult result = platform::LockFileIn(dir, key);
-    if (::close(dir) != 0 && result.state != platform::Guard::Unusable)
+    if (::close(dir) != 0)
         std::fprintf(stderr, "marrowfeld: closing the runtime directory: %s\n", std::strerror(errno));
     return result;
 }

@@ -14,7 +14,7 @@ printf '10.0.0.1\t22\troot\ttoor\n' | e2e_write_store "$dir"
 # The squatter runs as nobody; its input stays open (a FIFO) until the test ends.
 mkfifo "$E2E_WORK/squatter-in"
 setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 "$E2E_HERE/squatter.py" \
-  "$(cat /proc/self/sessionid)" "$(id -u)" 0 <"$E2E_WORK/squatter-in" >"$E2E_WORK/squatter.out" 2>&1 &
+  "$(cat /proc/self/sessionid 2>/dev/null || echo none)" "$(id -u)" 0 <"$E2E_WORK/squatter-in" >"$E2E_WORK/squatter.out" 2>&1 &
 E2E_CLIP_PIDS+=("$!") # stopped at the end with the other helpers
 exec {squatter_in}>"$E2E_WORK/squatter-in"
 for ((i = 0; i < 300; i++)); do

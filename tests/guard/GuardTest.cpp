@@ -271,11 +271,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(::geteuid(), 0u) << "these tests start instances as other users: run them as root";
-        // An audit session of this test's own, as a login would make, shared by its children.
-        std::ofstream loginuid("/proc/self/loginuid");
-        loginuid << ::getuid();
-        loginuid.close();
-        ASSERT_TRUE(loginuid) << "cannot start an audit session (/proc/self/loginuid)";
+        // An audit session of this test's own, as a login would make, shared by its children
+        // (a kernel built without audit has none; then the key is the user's alone).
+        if (fs::exists("/proc/self/loginuid")) {
+            std::ofstream loginuid("/proc/self/loginuid");
+            loginuid << ::getuid();
+            loginuid.close();
+            ASSERT_TRUE(loginuid) << "cannot start an audit session (/proc/self/loginuid)";
+        }
         runtime_ = std::make_unique<DirOf>(0, 0700);
     }
     // The test user's instance: its runtime directory, or none (then no /run/user/<uid>
@@ -326,10 +329,12 @@ TEST_F(GuardTest, UsersInOneAuditSessionDoNotBlockEachOther)
     EXPECT_EQ(second->Line(), kHeld);
     auto root = Start(Root());
     EXPECT_EQ(root->Line(), kHeld);
-    const std::string session = AuditSessionOf(first->pid());
-    EXPECT_NE(session, "4294967295");
-    EXPECT_EQ(AuditSessionOf(second->pid()), session);
-    EXPECT_EQ(AuditSessionOf(root->pid()), session);
+    if (fs::exists("/proc/self/sessionid")) {
+        const std::string session = AuditSessionOf(first->pid());
+        EXPECT_NE(session, "4294967295");
+        EXPECT_EQ(AuditSessionOf(second->pid()), session);
+        EXPECT_EQ(AuditSessionOf(root->pid()), session);
+    }
 
     // Each user's own guard still holds.
     auto again = Start(WithoutRuntimeDir(TestUid(3)));

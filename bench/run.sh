@@ -50,8 +50,8 @@ medians "$work/store.csv" | sed 's/^/store:/' > "$work/figures"
 [ -f "$work/dialog.csv" ] && medians "$work/dialog.csv" | sed 's/^/dialog:/' >> "$work/figures"
 
 if [ "$gui" = 1 ]; then
-  # A display of our own, and a session of our own for the program's single-instance guard,
-  # so that nobody else's copy of the program stops ours.
+  # A display of our own, and a runtime directory of our own for the program's single-instance
+  # guard, so that nobody else's copy of the program stops ours.
   exec 3> "$work/display"
   # -noreset: the server must not reset whenever its last client (one measured run) ends.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &

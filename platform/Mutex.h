@@ -1,12 +1,23 @@
 #pragma once
 
 // Named mutexes of the logon session. Only what a single-instance guard needs: a name taken
-// by one process at a time. It is a Unix socket bound in the abstract namespace, so it
-// leaves no file behind and is gone when the process that holds it ends. Its abstract
-// address is the name followed by the logon session: "@session:" and XDG_SESSION_ID when
-// that is set, else "@audit:" and /proc/self/sessionid when that is valid, else "@uid:" and
-// the user id (for example "trelvanish_marrowfeld_mutex@session:7"). A test isolates itself
-// by setting its own XDG_SESSION_ID.
+// by one process of one user in one logon session at a time, given up by the kernel when that
+// process ends, and out of reach of every other user.
+//
+// The session is the one the system tracks for the process (see src/LogonSession.h: logind's
+// session, else the audit session, else the user), always together with the real user id.
+// The guard is an exclusive flock on "<name>@<uid>@<session>" in the user's runtime directory
+// ($XDG_RUNTIME_DIR, else /run/user/<uid>; only a 0700 directory of the user counts), which
+// the system removes at logout. Without such a directory it is a Unix socket bound to that
+// same name in the abstract namespace, whose holder counts only when it runs as this user.
+//
+// When no guard can be had for a reason of the system's own (no usable place, the name bound
+// by another user), CreateMutexA says so on standard error and returns a handle that guards
+// nothing, with ERROR_SUCCESS: such a reason is no running instance, and must not keep the
+// user from the program.
+//
+// A test gives an instance a guard of its own by giving it a runtime directory of its own:
+// XDG_RUNTIME_DIR naming a fresh directory with mode 0700 that the test's user owns.
 
 #include "WinTypes.h"
 

@@ -3,10 +3,10 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev)
+build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev libsystemd-dev)
 # Real-window tests, fuzzing and benchmarks.
 test=("${build[@]}" xvfb xdotool xclip x11-utils x11-apps imagemagick fonts-wqy-microhei
-      clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libx11-dev)
+      clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libx11-dev python3)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

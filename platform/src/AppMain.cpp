@@ -8,11 +8,15 @@
 #include <QApplication>
 
 #include "CommandLine.h"
+#include "ProcessHardening.h"
 #include "Resources.h"
 #include "WinApp.h"
 
 int main(int argc, char** argv)
 {
+    // First of all, before the file is read: what cannot be turned off is said on standard
+    // error, and the program goes on; refusing to run would not keep any password safer.
+    platform::KeepMemoryPrivate();
     // The program's arguments are its own: Qt sees none of them (a directory named
     // "-style" stays a directory), and GetCommandLineW reports them as given.
     std::vector<std::string> arguments(argv, argv + argc);

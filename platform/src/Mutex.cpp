@@ -1,103 +1,108 @@
 #include "Mutex.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <cstddef>
-#include <cstdlib>
-#include <set>
 #include <string>
+#include <vector>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "InstanceGuard.h"
+#include "LogonSession.h"
+#include "RuntimeDir.h"
 
 namespace {
 
 thread_local DWORD g_lastError = ERROR_SUCCESS;
 
-// Descriptors whose handle owns its mutex; the descriptor number is the handle's value.
-std::set<int>& OwnedDescriptors()
+struct Mutex {
+    int fd;     // holds the guard until the process ends; -1 for a handle that guards nothing
+    bool owned; // ownership taken at creation and not yet released
+};
+
+// Handles are positions in this list, plus one; entries live until the process ends.
+std::vector<Mutex>& Mutexes()
 {
-    static std::set<int> owned;
-    return owned;
+    static std::vector<Mutex> mutexes;
+    return mutexes;
 }
 
-std::string SessionSuffix()
+HANDLE NewHandle(int fd, bool owned)
 {
-    if (const char* id = std::getenv("XDG_SESSION_ID"); id && *id)
-        return std::string("@session:") + id;
-    std::ifstream audit("/proc/self/sessionid");
-    std::string id;
-    if (audit >> id && !id.empty() && id != "4294967295") // the value of a process outside any login
-        return "@audit:" + id;
-    return "@uid:" + std::to_string(::getuid());
+    Mutexes().push_back({fd, owned});
+    return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(Mutexes().size()));
 }
 
-HANDLE ToHandle(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd) + 1); }
-int ToDescriptor(HANDLE h) { return static_cast<int>(reinterpret_cast<std::intptr_t>(h) - 1); }
-
-DWORD ErrorOf(int error)
+Mutex* Find(HANDLE handle)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case ENAMETOOLONG: return ERROR_INVALID_NAME;
-    default: return ERROR_ACCESS_DENIED;
+    const auto index = reinterpret_cast<std::uintptr_t>(handle);
+    return index >= 1 && index <= Mutexes().size() ? &Mutexes()[index - 1] : nullptr;
+}
+
+// What this layer can turn into a file name and a socket address.
+bool ValidName(LPCSTR name)
+{
+    return name != nullptr && *name != '\0' && std::strchr(name, '/') == nullptr && std::strlen(name) < 128;
+}
+
+platform::GuardResult TakeGuard(const std::string& key)
+{
+    std::string why;
+    const int dir = platform::OpenUserRuntimeDir(why);
+    if (dir < 0) {
+        platform::GuardResult result = platform::BindAbstractName(key);
+        if (result.state == platform::Guard::Unusable)
+            result.why = "no usable runtime directory (" + why + "), and " + result.why;
+        return result;
     }
+    platform::GuardResult result = platform::LockFileIn(dir, key);
+    if (::close(dir) != 0)
+        std::fprintf(stderr, "marrowfeld: closing the runtime directory: %s\n", std::strerror(errno));
+    return result;
 }
 
 } // namespace
 
 HANDLE CreateMutexA(SECURITY_ATTRIBUTES* /*attributes*/, BOOL initialOwner, LPCSTR name)
 {
-    if (name == nullptr || *name == '\0') {
-        g_lastError = ERROR_INVALID_NAME; // unnamed mutexes are of no use to this program
-        return nullptr;
-    }
-    const std::string address = name + SessionSuffix();
-    sockaddr_un sa{};
-    sa.sun_family = AF_UNIX;
-    if (address.size() + 1 > sizeof(sa.sun_path)) {
+    if (!ValidName(name)) {
         g_lastError = ERROR_INVALID_NAME;
         return nullptr;
     }
-    // Abstract namespace: sun_path starts with a NUL byte and the length ends the name.
-    std::memcpy(sa.sun_path + 1, address.data(), address.size());
-    const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
-
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        g_lastError = ErrorOf(errno);
-        return nullptr;
-    }
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), length) != 0) {
-        if (errno != EADDRINUSE) {
-            g_lastError = ErrorOf(errno);
-            ::close(fd);
-            return nullptr;
-        }
-        // Held by another process: a handle that owns nothing, as Windows opens the existing mutex.
+    const platform::GuardResult guard = TakeGuard(std::string(name) + "@" + platform::LogonSessionKey());
+    switch (guard.state) {
+    case platform::Guard::Held:
+        g_lastError = ERROR_SUCCESS;
+        return NewHandle(guard.fd, initialOwner != FALSE);
+    case platform::Guard::Taken:
+        // Held by another process of this user and session: a handle that owns nothing, as
+        // Windows opens the existing mutex.
         g_lastError = ERROR_ALREADY_EXISTS;
-        return ToHandle(fd);
+        return NewHandle(-1, false);
+    case platform::Guard::Unusable:
+        break;
     }
-    if (initialOwner)
-        OwnedDescriptors().insert(fd);
+    std::fprintf(stderr, "marrowfeld: running without a single-instance guard: %s\n", guard.why.c_str());
     g_lastError = ERROR_SUCCESS;
-    return ToHandle(fd);
+    return NewHandle(-1, initialOwner != FALSE);
 }
 
-BOOL ReleaseMutex(HANDLE mutex)
+BOOL ReleaseMutex(HANDLE handle)
 {
+    Mutex* mutex = Find(handle);
     if (mutex == nullptr) {
         g_lastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
-    // The name stays bound until the process ends, as a Windows mutex lives while a handle is open.
-    if (OwnedDescriptors().erase(ToDescriptor(mutex)) == 0) {
+    // The guard itself stays until the process ends, as a Windows mutex lives while a handle
+    // to it is open.
+    if (!mutex->owned) {
         g_lastError = ERROR_NOT_OWNER;
         return FALSE;
     }
+    mutex->owned = false;
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // The window layer's pure parts: text conversion, dialog units, the command line, the
 // session mutex and the dialog's own helpers.
 
+#include <memory>
+
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "CommandLine.h"
 #include "DialogUnits.h"
 #include "Mutex.h"
+#include "OwnRuntimeDir.h"
 #include "PortText.h"
 #include "qt/Text.h"
 
@@ -140,7 +143,7 @@ TEST(CommandLine, SetCurrentDirectoryFails)
 
 TEST(Mutex, SecondCreationInTheSessionReportsAlreadyExists)
 {
-    ::setenv("XDG_SESSION_ID", ("layer-test-" + std::to_string(::getpid())).c_str(), 1);
+    auto runtime = std::make_unique<OwnRuntimeDir>();
     HANDLE first = CreateMutexA(nullptr, TRUE, "marrowfeld_test_mutex");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
@@ -152,15 +155,18 @@ TEST(Mutex, SecondCreationInTheSessionReportsAlreadyExists)
     EXPECT_TRUE(ReleaseMutex(first));
     EXPECT_FALSE(ReleaseMutex(first)) << "released once";
 
-    ::setenv("XDG_SESSION_ID", ("layer-test-other-" + std::to_string(::getpid())).c_str(), 1);
+    runtime.reset();
+    OwnRuntimeDir other;
     EXPECT_NE(CreateMutexA(nullptr, TRUE, "marrowfeld_test_mutex"), nullptr);
-    EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << "another session has its own";
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << "another runtime directory has its own";
 }
 
 TEST(Mutex, BadNames)
 {
     EXPECT_EQ(CreateMutexA(nullptr, TRUE, nullptr), nullptr);
     EXPECT_EQ(CreateMutexA(nullptr, TRUE, std::string(200, 'x').c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+    EXPECT_EQ(CreateMutexA(nullptr, TRUE, "../marrowfeld_test_mutex"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
 }
 

@@ -3,6 +3,7 @@
 // from the dialog.
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "MarrowfeldApp.h"
 #include "MessageBox.h"
 #include "Mutex.h"
+#include "OwnRuntimeDir.h"
 #include "SSHHostStore.h"
 #include "DialogFixture.h"
 #include "qt/Text.h"
@@ -37,21 +39,21 @@ protected:
     }
 };
 
-// Each test its own logon session, so that the guard of one leaves the next alone.
-void NewSession()
-{
-    static int count = 0;
-    const std::string id = "dialog-tests-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
-    ::setenv("XDG_SESSION_ID", id.c_str(), 1);
-}
-
 class StartupTest : public DialogTest {
 protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        NewSession();
+        NewGuard();
     }
+    // A runtime directory of the test's own, so that the guard that one test's instance keeps
+    // until the process ends leaves the next test alone.
+    void NewGuard()
+    {
+        runtime_.reset(); // it puts back the XDG_RUNTIME_DIR it found
+        runtime_ = std::make_unique<OwnRuntimeDir>();
+    }
+    std::unique_ptr<OwnRuntimeDir> runtime_;
     // The app object replaces the fixture's plain CWinApp as AfxGetApp() while it exists.
     std::unique_ptr<CMarrowfeldApp> app = std::make_unique<CMarrowfeldApp>();
 };
@@ -146,13 +148,28 @@ TEST_F(StartupTest, SecondInstanceGetsTheBoxAndNoDialog)
     EXPECT_EQ(app->m_pszRegistryKey, std::string("trelvanish_marrowfeld")) << "the key is named before the guard";
 }
 
-TEST_F(StartupTest, AnotherSessionRunsItsOwnInstance)
+TEST_F(StartupTest, InstanceWithAGuardOfItsOwnRuns)
 {
     HANDLE other = CreateMutexA(nullptr, TRUE, "trelvanish_marrowfeld_mutex");
     ASSERT_NE(other, nullptr);
-    NewSession();
+    NewGuard();
     EXPECT_TRUE(RunWithDialog([&] { app->InitInstance(); }, [](DialogWidgets&) {}));
     EXPECT_TRUE(boxes_.calls.empty());
+}
+
+TEST_F(StartupTest, SessionVariableDoesNotMakeAnotherSession)
+{
+    // A launcher may start the program with or without XDG_SESSION_ID; the session is the same.
+    HANDLE other = CreateMutexA(nullptr, TRUE, "trelvanish_marrowfeld_mutex");
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(::setenv("XDG_SESSION_ID", "startup-test-other", 1), 0);
+    boxes_.Answer(IDOK);
+    ShowCounter shows;
+    EXPECT_EQ(app->InitInstance(), FALSE);
+    ASSERT_EQ(::unsetenv("XDG_SESSION_ID"), 0);
+    ASSERT_EQ(boxes_.calls.size(), 1u);
+    EXPECT_EQ(boxes_.calls[0].text, "已经有一个实例在运行");
+    EXPECT_EQ(shows.shown, 0);
 }
 
 // Arguments that do not name exactly one directory: the warning comes first, owned by the

@@ -1,7 +1,8 @@
 # Shared harness of the real-window tests; sourced by each test script.
 #
-# Each test gets its own Xvfb display, its own temporary directory and its own session id (so
-# that its single-instance guard meets no other test's), and leaves nothing running behind it.
+# Each test gets its own Xvfb display, its own temporary directory and its own runtime
+# directory (XDG_RUNTIME_DIR, a fresh 0700 directory: the program's single-instance guard lives
+# there, so it meets no other test's), and leaves nothing running behind it.
 # Every wait polls with a bound; on failure the test says what it expected and what it saw,
 # and keeps a screenshot of the whole screen.
 #
@@ -108,6 +109,8 @@ e2e_begin() {
   trap 'exit 130' INT TERM
 
   # Qt on X11 with a fixed, plain environment: no desktop theme, no session bus, a UTF-8 locale.
+  # The runtime directory keeps this test's single-instance guard apart from every other's;
+  # the session id is only what a login would set, and chooses no guard.
   mkdir -m 700 "$E2E_WORK/runtime"
   export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
   export XDG_SESSION_ID="e2e-$E2E_NAME-$$"
@@ -130,7 +133,7 @@ e2e_begin() {
   done
   [ -s "$E2E_WORK/display" ] || e2e_fail_plain "Xvfb gave no display number within 20 s"
   export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
-  e2e_log "display $DISPLAY, session $XDG_SESSION_ID, work directory $E2E_WORK"
+  e2e_log "display $DISPLAY, work directory $E2E_WORK"
 }
 
 # A failure before there is a screen to shoot.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One instance per logon session: a second one shows the "Error" box and ends after OK, the
-# first goes on unchanged; once the first has ended (close button, Esc, Enter in a field) a new
-# one starts; another session runs its own instance meanwhile.
+# One instance per user and logon session: a second one shows the "Error" box and ends after
+# OK, the first goes on unchanged, whether or not the launcher passed XDG_SESSION_ID; once the
+# first has ended (close button, Esc, Enter in a field) a new one starts; an instance with a
+# guard of its own (its own runtime directory) runs meanwhile.
 # Usage: single_instance_test.sh PROGRAM ARTEFACT_DIR
 source "$(dirname "$0")/harness.sh"
 e2e_begin single-instance "$1" "$2"
@@ -60,13 +61,33 @@ e2e_geometry "$dialog"
 e2e_expect_fields "fields of the first dialog after the second instance" "" "22" "" ""
 expect_file_untouched "after the second instance"
 
-# Another logon session has its own guard: its instance runs beside the first.
+# Launchers start the program with XDG_SESSION_ID, without it or with another value: it is the
+# same user in the same logon session, so the same box.
+saved_session=$XDG_SESSION_ID
+unset XDG_SESSION_ID
+e2e_start "$dir" "$dir"
+export XDG_SESSION_ID=$saved_session
+without=$E2E_PID
+e2e_expect_box "Error" "$without" "已经有一个实例在运行" no-session-variable-box
+e2e_expect_no_window "SSH帐号管理" "$without"
+e2e_answer_box "$WIN" Return
+e2e_wait_exit "$without" "the instance started without XDG_SESSION_ID, after OK"
 XDG_SESSION_ID="$XDG_SESSION_ID-other" e2e_start "$dir" "$dir"
+renamed=$E2E_PID
+e2e_wait_window "Error" "$renamed"
+e2e_expect_no_window "SSH帐号管理" "$renamed"
+e2e_answer_box "$WIN" Return
+e2e_wait_exit "$renamed" "the instance started with another XDG_SESSION_ID, after OK"
+e2e_expect_running "$first" "the first instance after the other launches"
+
+# An instance with a guard of its own (a runtime directory of its own) runs beside the first.
+mkdir -m 700 "$E2E_WORK/runtime-other"
+XDG_RUNTIME_DIR="$E2E_WORK/runtime-other" e2e_start "$dir" "$dir"
 other=$E2E_PID
 e2e_wait_window "SSH帐号管理" "$other"
 e2e_expect_no_window "Error" "$other"
 e2e_key Escape
-e2e_wait_exit "$other" "the other session's instance after Esc"
+e2e_wait_exit "$other" "the instance with its own guard, after Esc"
 
 # The close button ends the first; nothing is written on the way out.
 e2e_close "$dialog"

@@ -2,13 +2,16 @@
 
 // The account dialog: a list of the stored SSH accounts, four fields and the commands Add,
 // Delete and Modify. It owns the store of the run, loads it once while it initialises and
-// saves it after every change.
+// saves it after every change, unless another program saved the file meanwhile: then it
+// reads the file again instead.
 
 #include <memory>
+#include <vector>
 
 #include "Dialog.h"
 #include "Edit.h"
 #include "ListCtrl.h"
+#include "SSHHostInfo.h"
 #include "resource.h"
 
 class SSHHostStore;
@@ -38,6 +41,10 @@ public:
     void AddHostFromFields();
     // Removes the record of the lowest selected row, saves, refreshes; nothing without a selection.
     void DeleteSelectedHost();
+    // Makes hosts the account list if it can be saved, and refreshes. Otherwise the user is told
+    // why in one box and the store and the list stay as the file holds them, with the selection,
+    // so that the command can be repeated; a file saved elsewhere meanwhile is read again instead.
+    void ReplaceHostList(std::vector<SSHHostInfo> hosts);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -56,4 +63,6 @@ protected:
 
 private:
     void SetWorkingDirectoryFromCommandLine();
+    SSHHostInfo HostFromFields() const;
+    int SelectedItem(); // the lowest selected row, -1 when none
 };

@@ -1,8 +1,11 @@
 // The account commands Add, Delete and Modify. Every change copies the store's list, changes
-// the copy, assigns it back, saves the store and refreshes the list control. A command that
-// stops early changes nothing.
+// the copy and hands it to ReplaceHostList, which saves it once and refreshes the list
+// control. A command that stops early changes nothing; a save that fails changes nothing
+// either and says why.
 
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AddressCheck.h"
@@ -10,6 +13,7 @@
 #include "MessageBox.h"
 #include "PortText.h"
 #include "SSHHostStore.h"
+#include "SaveFailureText.h"
 
 namespace {
 
@@ -18,6 +22,13 @@ std::string FieldText(const CEdit& edit)
     CString text;
     edit.GetWindowText(text);
     return std::string(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
+
+// A row index past the end of the list removes nothing.
+void EraseItem(std::vector<SSHHostInfo>& hosts, int item)
+{
+    if (item >= 0 && static_cast<std::size_t>(item) < hosts.size())
+        hosts.erase(hosts.begin() + item);
 }
 
 } // namespace
@@ -33,16 +44,19 @@ void CMarrowfeldDlg::OnBnClickedDelete()
     DeleteSelectedHost();
 }
 
-// Modify is a Delete of the one selected row followed by an Add from the fields, so the
-// modified account becomes the last row and the file is written twice.
+// Modify removes the one selected row and appends the fields' record, so the modified account
+// becomes the last row; both changes reach the file in one save, so that no failure between
+// them can lose the account.
 void CMarrowfeldDlg::OnBnClickedModify()
 {
     if (!ValidateFields())
         return;
     if (m_hostList.SendMessage(LVM_GETSELECTEDCOUNT) != 1)
         return;
-    DeleteSelectedHost();
-    AddHostFromFields(); // the refresh left the fields as they were
+    std::vector<SSHHostInfo> hosts = m_store->host_list_;
+    EraseItem(hosts, SelectedItem());
+    hosts.push_back(HostFromFields());
+    ReplaceHostList(std::move(hosts));
 }
 
 bool CMarrowfeldDlg::ValidateFields()
@@ -63,26 +77,60 @@ bool CMarrowfeldDlg::ValidateFields()
 
 void CMarrowfeldDlg::AddHostFromFields()
 {
-    const SSHHostInfo host(FieldText(m_serverEdit), PortFromText(FieldText(m_portEdit)), FieldText(m_userEdit),
-                           FieldText(m_passwordEdit));
     std::vector<SSHHostInfo> hosts = m_store->host_list_;
-    hosts.push_back(host);
-    m_store->host_list_ = hosts;
-    // Not looked at: a file that cannot be written keeps its content and the list shows the
-    // change. A write error throws, which ends the command before the refresh.
-    m_store->SaveHosts();
-    RefreshHostList();
+    hosts.push_back(HostFromFields());
+    ReplaceHostList(std::move(hosts));
 }
 
 void CMarrowfeldDlg::DeleteSelectedHost()
 {
-    const int item = static_cast<int>(m_hostList.SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const int item = SelectedItem();
     if (item == -1)
         return;
     std::vector<SSHHostInfo> hosts = m_store->host_list_;
-    if (item >= 0 && static_cast<std::size_t>(item) < hosts.size())
-        hosts.erase(hosts.begin() + item);
-    m_store->host_list_ = hosts;
-    m_store->SaveHosts(); // not looked at, as in AddHostFromFields
-    RefreshHostList();
+    EraseItem(hosts, item);
+    ReplaceHostList(std::move(hosts));
+}
+
+void CMarrowfeldDlg::ReplaceHostList(std::vector<SSHHostInfo> hosts)
+{
+    // The whole list is written, so a file saved elsewhere since it was read would lose what
+    // the other program stored: it is shown instead, and the user repeats the command on it.
+    try {
+        if (m_store->ReloadIfChangedElsewhere()) {
+            RefreshHostList();
+            MessageBox(ReloadedText().c_str(), "警告", MB_OK | MB_ICONWARNING);
+            return;
+        }
+    } catch (const std::exception& e) {
+        // The list stays as it was and nothing is written; the next command tries again.
+        MessageBox(ReloadFailureText(e.what()).c_str(), "错误", MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::vector<SSHHostInfo> before = std::exchange(m_store->host_list_, std::move(hosts));
+    bool saved = false;
+    std::string failure;
+    try {
+        saved = m_store->SaveHosts();
+    } catch (const std::exception& e) { // the old file stays whole: reported below, the dialog goes on
+        failure = e.what();
+    }
+    if (saved) {
+        RefreshHostList();
+        return;
+    }
+    // The control still shows the old list, with its selection.
+    m_store->host_list_ = std::move(before);
+    MessageBox(SaveFailureText(m_store->SaveError(), failure).c_str(), "错误", MB_OK | MB_ICONERROR);
+}
+
+SSHHostInfo CMarrowfeldDlg::HostFromFields() const
+{
+    return SSHHostInfo(FieldText(m_serverEdit), PortFromText(FieldText(m_portEdit)), FieldText(m_userEdit),
+                       FieldText(m_passwordEdit));
+}
+
+int CMarrowfeldDlg::SelectedItem()
+{
+    return static_cast<int>(m_hostList.SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }

@@ -279,7 +279,7 @@ TEST_F(CommandsTest, ModifyOfTheSecondOfThreeMakesItTheLast)
         w.port->setText("2222");
         w.password->setText("new password");
         w.modify->click();
-    }, {initial[0], initial[2], modified}, 2, RowOf(modified));
+    }, {initial[0], initial[2], modified}, 1, RowOf(modified));
     EXPECT_TRUE(boxes_.calls.empty());
 }
 
@@ -289,7 +289,7 @@ TEST_F(CommandsTest, ModifyWithUneditedFieldsMovesTheRowToTheEnd)
     Check(initial, [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         w.modify->click();
-    }, {initial[1], initial[2], initial[0]}, 2, RowOf(initial[0]));
+    }, {initial[1], initial[2], initial[0]}, 1, RowOf(initial[0]));
 }
 
 TEST_F(CommandsTest, ModifyAnsweredNoChangesNothing)

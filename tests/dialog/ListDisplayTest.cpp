@@ -245,7 +245,7 @@ TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
         EXPECT_EQ(w.Fields(), RowOf(gbk));
         w.modify->click(); // delete row 1, append the fields' values
     });
-    EXPECT_EQ(writes_->Take(), 2);
+    EXPECT_EQ(writes_->Take(), 1);
     EXPECT_EQ(StoreBytes(), WriteHostArchive({Hosts(1)[0], gbk}));
 }
 

@@ -1,16 +1,22 @@
-// Saves that fail: a read-only file (the change shows, nothing is said) and a save that
-// throws (the command ends before the refresh).
+// Saves that fail, each for a real cause: the user is told why in one box, the store and the
+// list stay as the file holds them (with the selection), the fields keep what was typed, the
+// dialog stays open, and once the cause is mended the same command saves.
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
+#include "MessageBox.h"
 #include "SSHHostStore.h"
 
 namespace {
@@ -47,53 +53,190 @@ void RunAsNobody(const std::string& testName)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run of " << testName << " failed (output above)";
 }
 
-class SaveFailureTest : public DialogTest {};
-
-TEST_F(SaveFailureTest, ReadOnlyFileAddStillShowsTheRowAndSaysNothing)
+std::string CurrentTestName()
 {
-    if (::geteuid() == 0) {
-        RunAsNobody("SaveFailureTest.ReadOnlyFileAddStillShowsTheRowAndSaysNothing");
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+std::string FailureText(const std::string& reason)
+{
+    return "无法保存帐号文件 private_ssh.xml：" + reason +
+           "。\n这次更改没有保存，列表仍是文件中的内容。排除原因后可以再试一次。";
+}
+
+// A file size limit for the whole process while it lives: writes past it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old_), 0);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_NE(previous_, SIG_ERR);
+        const rlimit limit{bytes, old_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() { Lift(); }
+    void Lift()
+    {
+        if (lifted_)
+            return;
+        lifted_ = true;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &old_), 0);
+        EXPECT_NE(std::signal(SIGXFSZ, previous_), SIG_ERR);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = SIG_DFL;
+    bool lifted_ = false;
+};
+
+// A small file system mounted over a directory while it lives (root only).
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& path) : path_(path)
+    {
+        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k,mode=0777") == 0;
+        EXPECT_TRUE(mounted_) << "mount tmpfs on " << path << ": " << std::strerror(errno);
+    }
+    ~SmallDisk()
+    {
+        if (mounted_) {
+            EXPECT_EQ(::umount2(path_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        }
+    }
+    void Grow() { EXPECT_EQ(::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT, "size=1m"), 0) << std::strerror(errno); }
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+enum class Command { Add, Delete, Modify };
+enum class Fault { ReadOnlyFile, FileSizeLimit, FullDisk, LinkLoop };
+
+struct FailureCase {
+    const char* name;
+    Command command;
+    Fault fault;
+    const char* reason; // the words after the colon
+};
+
+class SaveFailure : public DialogTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
+{
+    const FailureCase& c = GetParam();
+    if (c.fault == Fault::ReadOnlyFile && ::geteuid() == 0) {
+        RunAsNobody(CurrentTestName());
         return;
     }
-    const std::vector<SSHHostInfo> initial = Hosts(2);
-    WriteStore(initial);
-    ASSERT_EQ(::chmod(dir_.File("private_ssh.xml").c_str(), 0444), 0);
-    const std::string before = StoreBytes();
-    CMarrowfeldDlg dlg;
-    RunDialog(dlg, [&](DialogWidgets& w) {
-        w.SetFields("1.2.3.4", "22", "u", "p");
-        w.add->click();
-        std::vector<Row> expected = {RowOf(initial[0]), RowOf(initial[1]), {"1.2.3.4", "22", "u", "p"}};
-        EXPECT_EQ(Rows(w.list), expected);
-        EXPECT_TRUE(w.dialog->isVisible());
-    });
-    EXPECT_TRUE(boxes_.calls.empty());
-    EXPECT_EQ(writes_->Take(), 0);
-    EXPECT_EQ(StoreBytes(), before);
-    EXPECT_EQ(std::filesystem::status(dir_.File("private_ssh.xml")).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
-}
+    std::unique_ptr<SmallDisk> disk;
+    std::vector<SSHHostInfo> initial = Hosts(3);
+    switch (c.fault) {
+    case Fault::ReadOnlyFile:
+        WriteStore(initial);
+        ASSERT_EQ(::chmod(dir_.File("private_ssh.xml").c_str(), 0444), 0);
+        break;
+    case Fault::FileSizeLimit:
+        WriteStore(initial);
+        break;
+    case Fault::FullDisk:
+        // Two files of 36 KB do not fit: the new one cannot be written beside the old.
+        disk = std::make_unique<SmallDisk>(dir_.path());
+        ASSERT_TRUE(disk->mounted());
+        writes_ = std::make_unique<FileWriteCounter>(dir_.path());
+        for (SSHHostInfo& host : initial)
+            host = SSHHostInfo(host.hostname(), host.port(), host.username(), std::string(12000, 'x'));
+        WriteStore(initial);
+        break;
+    case Fault::LinkLoop:
+        initial.clear();
+        std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
+        break;
+    }
+    const std::string before = c.fault == Fault::LinkLoop ? std::string() : StoreBytes();
+    std::vector<SSHHostInfo> expected = initial;
+    const SSHHostInfo typed("1.2.3.4", 2200, "u", "p");
+    if (c.command != Command::Add)
+        expected.erase(expected.begin() + 1);
+    if (c.command != Command::Delete)
+        expected.push_back(typed);
+    std::vector<Row> initialRows;
+    for (const SSHHostInfo& host : initial)
+        initialRows.push_back(RowOf(host));
+    const std::vector<int> selection = c.command == Command::Add ? std::vector<int>{} : std::vector<int>{1};
+    const std::vector<std::string> fields =
+        c.command == Command::Delete ? RowOf(initial[1]) : std::vector<std::string>{"1.2.3.4", "2200", "u", "p"};
 
-// A link to itself: the save cannot find the file it is to replace and throws.
-TEST_F(SaveFailureTest, SaveThatThrowsEndsTheCommandBeforeTheRefresh)
-{
-    WriteStore(Hosts(2));
+    boxes_.Answer(IDOK);
     TestDlg dlg;
     RunDialog(dlg, [&](DialogWidgets& w) {
-        std::filesystem::remove(dir_.File("private_ssh.xml"));
-        std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
-        ClickRow(w.list, 0);
-        w.SetFields("1.2.3.4", "22", "u", "p");
-        EXPECT_ANY_THROW(dlg.OnBnClickedAdd());
-        EXPECT_EQ(dlg.m_store->host_list_.size(), 3u) << "the list was replaced before the save";
-        EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(Hosts(2)[0]), RowOf(Hosts(2)[1])})) << "no refresh";
-        EXPECT_EQ(SelectedRows(w.list), std::vector<int>{0});
-        EXPECT_ANY_THROW(dlg.OnBnClickedDelete());
-        EXPECT_EQ(dlg.m_store->host_list_.size(), 2u);
-        EXPECT_EQ(Rows(w.list).size(), 2u);
+        if (c.command != Command::Add)
+            ClickRow(w.list, 1);
+        if (c.command != Command::Delete)
+            w.SetFields("1.2.3.4", "2200", "u", "p");
+        QPushButton* button = c.command == Command::Add ? w.add : c.command == Command::Delete ? w.remove : w.modify;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.fault == Fault::FileSizeLimit)
+                limit = std::make_unique<FileSizeLimit>(100);
+            button->click();
+        }
+        ASSERT_EQ(boxes_.calls.size(), 1u);
+        EXPECT_EQ(boxes_.calls[0].text, FailureText(c.reason));
+        EXPECT_EQ(boxes_.calls[0].caption, "错误");
+        EXPECT_EQ(boxes_.calls[0].type, 0x10u);
+        EXPECT_NE(boxes_.calls[0].owner, nullptr);
+        EXPECT_EQ(dlg.m_store->host_list_, initial);
+        EXPECT_EQ(Rows(w.list), initialRows);
+        EXPECT_EQ(SelectedRows(w.list), selection) << "the command can be pressed again as it was";
+        EXPECT_EQ(w.Fields(), fields);
+        EXPECT_TRUE(w.dialog->isVisible());
+        EXPECT_EQ(writes_->Take(), 0);
+        if (c.fault == Fault::LinkLoop)
+            EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("private_ssh.xml")));
+        else
+            EXPECT_EQ(StoreBytes(), before);
+
+        switch (c.fault) {
+        case Fault::ReadOnlyFile:
+            ASSERT_EQ(::chmod(dir_.File("private_ssh.xml").c_str(), 0644), 0);
+            break;
+        case Fault::FileSizeLimit:
+            break; // lifted above
+        case Fault::FullDisk:
+            disk->Grow();
+            break;
+        case Fault::LinkLoop:
+            std::filesystem::remove(dir_.File("private_ssh.xml"));
+            break;
+        }
+        button->click();
+        std::vector<Row> expectedRows;
+        for (const SSHHostInfo& host : expected)
+            expectedRows.push_back(RowOf(host));
+        EXPECT_EQ(Rows(w.list), expectedRows);
+        EXPECT_EQ(boxes_.calls.size(), 1u) << "no box once the cause is mended";
     });
-    EXPECT_TRUE(boxes_.calls.empty());
-    EXPECT_EQ(writes_->Take(), 0);
+    EXPECT_EQ(writes_->Take(), 1);
+    EXPECT_EQ(StoreBytes(), WriteHostArchive(expected));
 }
+
+const char kNoPermission[] = "没有写入该文件或其所在目录的权限";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFailure,
+    ::testing::Values(FailureCase{"ReadOnlyFileAdd", Command::Add, Fault::ReadOnlyFile, kNoPermission},
+                      FailureCase{"ReadOnlyFileDelete", Command::Delete, Fault::ReadOnlyFile, kNoPermission},
+                      FailureCase{"ReadOnlyFileModify", Command::Modify, Fault::ReadOnlyFile, kNoPermission},
+                      FailureCase{"FileSizeLimitAdd", Command::Add, Fault::FileSizeLimit, "文件超出了允许的大小"},
+                      FailureCase{"FileSizeLimitModify", Command::Modify, Fault::FileSizeLimit, "文件超出了允许的大小"},
+                      FailureCase{"FullDiskAdd", Command::Add, Fault::FullDisk, "磁盘空间不足"},
+                      FailureCase{"LinkLoopAdd", Command::Add, Fault::LinkLoop,
+                                  "它是一个不能跟随的符号链接（链接循环，或链接属于其他用户）"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

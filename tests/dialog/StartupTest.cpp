@@ -212,38 +212,34 @@ INSTANTIATE_TEST_SUITE_P(Arguments, WorkingDirectoryWarning,
                                            BadArguments{"Empty", {""}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartupTest, WriteErrorInAHandlerEndsTheDialogAndReachesTheErrorBox)
+// An exception that leaves a handler ends the modal run and reaches the application's box.
+// The hook is the dialog's own box about a save that failed (a link to itself cannot be
+// written), whose answer throws.
+TEST_F(StartupTest, ExceptionInAHandlerEndsTheDialogAndReachesTheErrorBox)
 {
-    // A link to itself: the store cannot even find the file to replace, and says so by an
-    // exception from the save.
     std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
-    std::string expected;
-    {
-        const auto old = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-        SSHHostStore store;
-        try {
-            store.SaveHosts();
-        } catch (const std::exception& e) {
-            expected = e.what();
-        }
-        std::filesystem::current_path(old);
-    }
-    ASSERT_FALSE(expected.empty());
-    boxes_.Answer(IDOK);
+    std::vector<platform::MessageBoxCall> calls;
+    auto previous = platform::SetMessageBoxHandler([&calls](const platform::MessageBoxCall& call) -> int {
+        calls.push_back(call);
+        if (call.caption == "错误")
+            throw std::runtime_error("thrown from the box");
+        return IDOK;
+    });
     bool stillUp = true;
     RunWithDialog([&] { app->InitInstance(); }, [&](DialogWidgets& w) {
         w.SetFields("1.2.3.4", "22", "u", "p");
         w.add->click();
         stillUp = w.dialog->isVisible();
-        ASSERT_EQ(boxes_.calls.size(), 0u) << "reported once, by the application, after the dialog";
+        EXPECT_EQ(calls.size(), 1u) << "reported once, by the application, after the dialog";
     });
+    platform::SetMessageBoxHandler(std::move(previous));
     EXPECT_FALSE(stillUp) << "the exception ended the modal run";
-    ASSERT_EQ(boxes_.calls.size(), 1u);
-    EXPECT_EQ(boxes_.calls[0].owner, nullptr);
-    EXPECT_EQ(boxes_.calls[0].caption, "Error");
-    EXPECT_EQ(boxes_.calls[0].text, expected);
-    EXPECT_EQ(boxes_.calls[0].type, MB_OK);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].owner, nullptr);
+    EXPECT_EQ(calls[1].owner, nullptr);
+    EXPECT_EQ(calls[1].caption, "Error");
+    EXPECT_EQ(calls[1].text, "thrown from the box");
+    EXPECT_EQ(calls[1].type, MB_OK);
 }
 
 TEST_F(StartupTest, UnknownExceptionIsReportedAsSuch)

@@ -1,0 +1,61 @@
+#include "SaveFailureText.h"
+
+#include <cerrno>
+
+namespace {
+
+const char kFile[] = "帐号文件 private_ssh.xml";
+
+std::string Reason(const std::error_code& reason)
+{
+    if (reason.category() == std::generic_category() || reason.category() == std::system_category()) {
+        switch (reason.value()) {
+        case EACCES:
+        case EPERM:
+            return "没有写入该文件或其所在目录的权限";
+        case EROFS:
+            return "文件所在的文件系统是只读的";
+        case ENOSPC:
+            return "磁盘空间不足";
+#ifdef EDQUOT
+        case EDQUOT:
+            return "超出了磁盘配额";
+#endif
+        case EFBIG:
+            return "文件超出了允许的大小";
+        case ELOOP:
+            return "它是一个不能跟随的符号链接（链接循环，或链接属于其他用户）";
+        case ENOENT:
+        case ENOTDIR:
+            return "文件所在的目录不存在（可能是符号链接指向了不存在的位置）";
+        case EISDIR:
+            return "同名的是一个目录而不是文件";
+        case ENAMETOOLONG:
+            return "文件路径太长";
+        case EIO:
+            return "磁盘读写出错";
+        default:
+            break;
+        }
+    }
+    return reason.message();
+}
+
+} // namespace
+
+std::string SaveFailureText(const std::error_code& reason, const std::string& other)
+{
+    const std::string why = reason ? Reason(reason) : other;
+    return std::string("无法保存") + kFile + "：" + why + "。\n这次更改没有保存，列表仍是文件中的内容。排除原因后可以再试一次。";
+}
+
+std::string ReloadedText()
+{
+    return std::string(kFile) + " 已被其他程序修改，列表已重新读取。\n这次更改没有保存，请确认列表后再试一次。";
+}
+
+std::string ReloadFailureText(const std::string& reason)
+{
+    return std::string(kFile) + " 已被其他程序修改，但无法重新读取：" + reason +
+           "\n这次更改没有保存，该文件也没有被覆盖。修复该文件后可以再试一次。";
+}

@@ -32,20 +32,23 @@ e2e_begin_wayland() {
   mkdir -p "$HOME"
   export LC_ALL=C.UTF-8
   export QT_QPA_PLATFORM=wayland
-  export WAYLAND_DISPLAY=wayland-e2e
+  # An absolute path: the program finds the compositor even where a test gives one of its
+  # processes a runtime directory of its own.
+  local socket=wayland-e2e
+  export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$socket"
   unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS DISPLAY
   unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
 
-  weston --no-config --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+  weston --no-config --backend=headless-backend.so --socket="$socket" --idle-time=0 \
     --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" >"$E2E_WORK/weston.log" 2>&1 &
   E2E_SERVICE_PIDS+=("$!")
   local weston=$! i
   for ((i = 0; i < 200; i++)); do
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+    [ -S "$WAYLAND_DISPLAY" ] && break
     e2e_alive "$weston" || { cat "$E2E_WORK/weston.log" >&2; e2e_fail_plain "weston ended at start-up"; }
     sleep "$E2E_POLL"
   done
-  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || e2e_fail_plain "weston made no socket within 20 s"
+  [ -S "$WAYLAND_DISPLAY" ] || e2e_fail_plain "weston made no socket within 20 s"
   e2e_log "Wayland display $WAYLAND_DISPLAY, session $XDG_SESSION_ID, work directory $E2E_WORK"
 }
 

@@ -42,6 +42,8 @@ def bounded(what, look):
             found = look()
             if found is not None:
                 return found
+        except Failure:
+            raise
         except Exception as error:  # the tree changes while it is read; the next look retries
             last_error = error
         if time.monotonic() > deadline:

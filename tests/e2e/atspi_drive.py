@@ -4,6 +4,7 @@ through the EditableText interface, pressed through their Action, and the list i
 its Table interface. Works the same on X11 and on Wayland, where no other input can be sent.
 
 Usage: atspi_drive.py PID COMMAND [ARG...]; PID is the program's process. Commands:
+  titles                        prints the titles of the windows shown (PID 0: of every program)
   window TITLE                  waits until the process shows a window TITLE
   no-window TITLE               the process shows no window TITLE now
   wait-gone TITLE               waits until the process shows no window TITLE
@@ -59,12 +60,14 @@ def children(node):
             yield child
 
 
-def application(pid):
+def applications(pid):
     desktop = pyatspi.Registry.getDesktop(0)
-    for app in children(desktop):
-        if app.get_process_id() == pid:
-            return app
-    return None
+    return [app for app in children(desktop) if pid == 0 or app.get_process_id() == pid]
+
+
+def application(pid):
+    found = applications(pid)
+    return found[0] if found else None
 
 
 def showing(node):
@@ -152,7 +155,9 @@ def box_text(win):
 
 
 def run(pid, command, args):
-    if command == "window":
+    if command == "titles":
+        print(" ".join(f"\"{w.name}\"" for app in applications(pid) for w in children(app) if showing(w)) or "none")
+    elif command == "window":
         window(pid, args[0])
     elif command == "no-window":
         seen = [w.name for w in windows(pid) if w.name == args[0]]

@@ -50,6 +50,13 @@ e2e_begin_wayland() {
   done
   [ -S "$WAYLAND_DISPLAY" ] || e2e_fail_plain "weston made no socket within 20 s"
   e2e_log "Wayland display $WAYLAND_DISPLAY, session $XDG_SESSION_ID, work directory $E2E_WORK"
+
+  # Without X there is nothing for xdotool to list: a failure names the windows that the
+  # accessibility bus knows of instead.
+  e2e_visible_titles() {
+    timeout 20 "$E2E_SYSTEM_PYTHON" "$E2E_HERE/atspi_drive.py" 0 titles 2>/dev/null ||
+      printf 'unknown (no accessibility bus)'
+  }
 }
 
 e2e_begin_accessibility() {

@@ -3,9 +3,13 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev libsystemd-dev)
-# Real-window tests, fuzzing and benchmarks.
+# qt6-wayland: Qt's Wayland plugin, so that the program runs natively on a Wayland desktop.
+build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev qt6-wayland libsystemd-dev)
+# Real-window tests (X11, and Wayland driven through the accessibility bus), the Debian
+# package's build and checks, fuzzing and benchmarks.
 test=("${build[@]}" xvfb xdotool xclip x11-utils x11-apps imagemagick fonts-wqy-microhei
+      weston dbus-daemon at-spi2-core python3-pyatspi
+      dpkg-dev desktop-file-utils appstream lintian
       clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libx11-dev python3 mount)
 
 case "${1:-}" in

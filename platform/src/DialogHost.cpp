@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include "Dialog.h"
+#include "DialogAccessible.h"
 #include "Icons.h"
 #include "ListCtrl.h"
 #include "ListView.h"
@@ -20,6 +21,22 @@
 namespace platform {
 
 namespace {
+
+// A label's text as it is read out: "&&" is an ampersand, a single "&" only marks the mnemonic,
+// and the colon at the end only says that a field follows.
+QString SpokenLabel(const QString& text)
+{
+    QString spoken;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        spoken += text[i];
+    }
+    spoken = spoken.trimmed();
+    while (spoken.endsWith(QChar(0xFF1A)) || spoken.endsWith(QLatin1Char(':'))) // "：" or ":"
+        spoken.chop(1);
+    return spoken.trimmed();
+}
 
 bool SameClass(const char* a, const char* b) { return QString::fromLatin1(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
@@ -39,6 +56,7 @@ QFont DialogFont(const DialogTemplate& t)
 
 DialogHost::DialogHost(CDialog* owner, const DialogTemplate& t) : QDialog(nullptr), owner_(owner)
 {
+    InstallDialogAccessible();
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if ((t.style & WS_CAPTION) == WS_CAPTION)
         flags |= Qt::WindowTitleHint;
@@ -76,6 +94,30 @@ DialogHost::DialogHost(CDialog* owner, const DialogTemplate& t) : QDialog(nullpt
         } else if (control->focusPolicy() != Qt::NoFocus) {
             control->setFocusPolicy(Qt::ClickFocus);
         }
+    }
+    NameFieldsAfterLabels();
+}
+
+// An edit field has no text of its own to be read out by; it takes the name of the label in
+// front of it: the nearest static text to its left on its row, without the trailing colon.
+// Being the label's buddy also tells a screen reader which label describes it.
+void DialogHost::NameFieldsAfterLabels()
+{
+    const QList<QLabel*> labels = findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect field = edit->geometry();
+        QLabel* nearest = nullptr;
+        for (QLabel* label : labels) {
+            const QRect r = label->geometry();
+            const bool sameRow = r.top() <= field.bottom() && r.bottom() >= field.top();
+            if (sameRow && r.left() < field.left() && r.right() <= field.left() + 1 &&
+                (nearest == nullptr || r.right() > nearest->geometry().right()))
+                nearest = label;
+        }
+        if (nearest == nullptr || !edit->accessibleName().isEmpty())
+            continue;
+        nearest->setBuddy(edit);
+        edit->setAccessibleName(SpokenLabel(nearest->text()));
     }
 }
 

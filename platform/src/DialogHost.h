@@ -34,6 +34,7 @@ protected:
 
 private:
     QWidget* CreateControl(const DialogItemTemplate& item);
+    void NameFieldsAfterLabels();
 
     CDialog* owner_;
     DialogBaseUnits base_{};

@@ -47,6 +47,7 @@ int ShowBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText); // an exception's text may hold '<' and '&'
     box.setText(qt::ToQString(text ? text : ""));
+    box.setAccessibleDescription(box.text()); // read out with the caption when the box opens
     box.setWindowTitle(qt::ToQString(caption ? caption : "Error")); // Windows' caption for null
     box.setIcon(IconOf(type));
     if ((type & 0x0F) == MB_YESNO) {

@@ -43,6 +43,7 @@ E2E_WORK=""
 E2E_XVFB_PID=""
 E2E_PIDS=()          # every process of the program that this test started
 E2E_CLIP_PIDS=()     # xclip processes holding a clipboard marker
+E2E_SERVICE_PIDS=()  # servers started for the test: a Wayland compositor, a private bus
 E2E_LAST_SHOT=""
 E2E_STEP=0
 
@@ -61,6 +62,11 @@ e2e_cleanup() {
     kill "$pid" 2>/dev/null || true
   done
   for pid in "${E2E_PIDS[@]}" "${E2E_CLIP_PIDS[@]}"; do
+    e2e_reap "$pid" 5 || { kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+  done
+  # Servers a test started besides the display (a compositor, a bus), once nothing uses them.
+  for pid in "${E2E_SERVICE_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
     e2e_reap "$pid" 5 || { kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
   done
   if [ -n "$E2E_XVFB_PID" ]; then

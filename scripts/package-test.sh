@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build directory and checks it as Debian would: its files,
+# its computed dependencies, the desktop entry and metainfo validators, lintian (no error),
+# then installs it with apt, starts the installed program under Xvfb on a directory, and
+# removes the package again. Needs root (or sudo) for apt; installs nothing else.
+# Usage: scripts/package-test.sh [BUILD_DIR]   (default: build, as the default preset makes it)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build}" && pwd)
+out="$build/package"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+if dpkg-query -W -f='${Status}' marrowfeld 2>/dev/null | grep -q 'install ok installed'; then
+  echo "package-test: the package marrowfeld is installed already; remove it first" >&2
+  exit 1
+fi
+
+echo "== Debian package =="
+rm -rf "$out"
+mkdir -p "$out"
+(cd "$out" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >cpack.log) ||
+  { cat "$out/cpack.log" >&2; exit 1; }
+debs=("$out"/marrowfeld_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package-test: expected one .deb in $out" >&2; exit 1; }
+deb=${debs[0]}
+echo "built $deb"
+
+fail() { echo "package-test: $*" >&2; exit 1; }
+
+# The files a desktop looks for.
+contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|')
+for path in /usr/bin/marrowfeld /usr/share/applications/marrowfeld.desktop \
+  /usr/share/metainfo/org.trelvanish.marrowfeld.metainfo.xml \
+  /usr/share/doc/marrowfeld/copyright /usr/share/doc/marrowfeld/changelog.gz \
+  /usr/share/man/man1/marrowfeld.1.gz; do
+  grep -qx "$path" <<<"$contents" || fail "$path is not in the package"
+done
+root="$out/root"
+dpkg-deb -x "$deb" "$root"
+for size in 16 32 48 128 256; do
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/marrowfeld.png"
+  [ -f "$png" ] || fail "no ${size} x ${size} icon in the package"
+  seen=$(identify -format '%wx%h' "$png")
+  [ "$seen" = "${size}x${size}" ] || fail "the ${size} x ${size} icon is $seen"
+done
+
+# Run-time dependencies, computed from the program by dpkg-shlibdeps.
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libqt6widgets6 libboost-serialization1.74.0; do
+  grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+echo "Depends: $depends"
+
+bash packaging/validate_metadata.sh "$root/usr/share/applications/marrowfeld.desktop" \
+  "$root/usr/share/metainfo/org.trelvanish.marrowfeld.metainfo.xml"
+
+echo "lintian:"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
+
+# Installed as a user would install it, started, and removed again.
+trap '"${sudo[@]}" apt-get purge -y -qq -o DPkg::Lock::Timeout=300 marrowfeld >/dev/null || echo "package-test: could not remove the package marrowfeld" >&2' EXIT
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >"$out/apt.log" 2>&1 ||
+  { cat "$out/apt.log" >&2; fail "apt-get could not install $deb"; }
+[ "$(command -v marrowfeld)" = /usr/bin/marrowfeld ] || fail "marrowfeld is not on the path after the install"
+bash tests/e2e/installed_program_test.sh /usr/bin/marrowfeld "$out/artefacts"
+echo "package-test: passed"

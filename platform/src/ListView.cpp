@@ -133,8 +133,11 @@ void ListView::PickRow(int row, int column, Pick pick)
     if (column < 0 || column >= model_->columnCount())
         column = 0;
     const QModelIndex index = model_->index(row, column);
+    // A report list scrolls up or down to the row it moves to, never sideways.
+    const int across = horizontalScrollBar()->value();
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     scrollTo(index);
+    horizontalScrollBar()->setValue(across);
 }
 
 int ListView::KeyTarget(int key) const

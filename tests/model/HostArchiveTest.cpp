@@ -132,6 +132,8 @@ TEST(HostArchiveRead, LayoutsThatReadAlike)
         {"class attributes on every item", replace_all(written, "\t<item>", "\t<item class_id=\"1\" tracking_level=\"0\" version=\"0\">")},
         {"version 3 without item_version", Fixture("version3.xml")},
         {"blanks before every number", Fixture("blanks-before-numbers.xml")},
+        {"version 3 with blanks before its numbers",
+         replace_all(replace_all(Fixture("version3.xml"), "<count>", "<count>\r\n "), "<port_>", "<port_>\t")},
         {"a library version above ours", replace_all(written, "version=\"9\">", "version=\"99\">")},
         {"no final line end", written.substr(0, written.size() - 2)},
         {"cut inside the closing root tag", written.substr(0, written.size() - 10)},

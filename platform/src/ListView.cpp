@@ -318,15 +318,17 @@ void ListView::mouseReleaseEvent(QMouseEvent* event)
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double click selects like a press, but its release is part of a
-    // double click (NM_DBLCLK), not another NM_CLICK.
+    // The release of a double click ends a double click (NM_DBLCLK), not another NM_CLICK.
+    // Its second press changes the selection only where it hits another row than the first.
     if (event->button() != Qt::LeftButton) {
         QTableView::mouseDoubleClickEvent(event);
         return;
     }
     model_->Flush();
+    const bool sameRow = rowAt(event->position().toPoint().y()) == rowAt(pressPoint_.y());
     leftPressed_ = false;
-    SelectByPress(event);
+    if (!sameRow)
+        SelectByPress(event);
     event->accept();
 }
 

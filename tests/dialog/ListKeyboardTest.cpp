@@ -2,6 +2,8 @@
 // and by a press that is dragged to another row before its release. Keyboard selection
 // copies nothing into the fields; a click copies the row that its selection holds.
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "DialogFixture.h"
@@ -143,6 +145,30 @@ TEST_F(ListMouseAndPages, PressDraggedToAnotherRowSelectsThePressedRowOnly)
         EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[0]), RowOf(hosts[2]), RowOf(hosts[3]), RowOf(modified)}));
     });
     EXPECT_EQ(writes_->Take(), 2);
+}
+
+// The second press of a double click toggled a Ctrl-clicked row back out of the selection.
+TEST_F(ListMouseAndPages, CtrlDoubleClickTogglesItsRowOnce)
+{
+    const std::vector<SSHHostInfo> hosts = Hosts(3);
+    WriteStore(hosts);
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 0);
+        // As the window system delivers it: a click, then the second press as a double
+        // click, then its release.
+        QWidget* viewport = w.list->viewport();
+        const QPoint at = w.list->visualRect(w.list->model()->index(2, 0)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &second);
+        w.server->setText("unchanged");
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, at);
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{0, 2}));
+        EXPECT_EQ(w.Fields(), (std::vector<std::string>{"unchanged", "24", "user2", "pw2"}))
+            << "the release of the double click copied the row again";
+    });
 }
 
 } // namespace

@@ -8,6 +8,18 @@
 source "$(dirname "$0")/harness.sh"
 e2e_begin list-keyboard "$1" "$2"
 
+# wait_selected "ROW..." WHAT: waits (bounded) until these rows are drawn selected: a key
+# sent with xdotool may not have been handled and drawn yet when a screenshot is taken.
+wait_selected() {
+  local rows=$1 what=$2 i
+  for ((i = 0; i < 40; i++)); do
+    e2e_measure_list "$(tr -c 'a-zA-Z0-9\n' - <<<"$what")"
+    [ "$LIST_SELECTED" = "$rows" ] && return 0
+    sleep 0.25
+  done
+  e2e_fail "$what: selected rows" "${rows:-none}" "${LIST_SELECTED:-none}"
+}
+
 dir="$E2E_WORK/accounts"
 mkdir "$dir"
 e2e_write_store "$dir" <<'RECORDS'
@@ -25,18 +37,18 @@ e2e_geometry "$WIN"
 e2e_expect_rows 5 "five accounts"
 
 e2e_key End
-e2e_expect_selected 4 "End"
+wait_selected 4 "End"
 e2e_key Home
-e2e_expect_selected 0 "Home after End"
+wait_selected 0 "Home after End"
 xdotool type --delay 20 ch
-e2e_expect_selected 2 "typing ch"
+wait_selected 2 "typing ch"
 e2e_key Down
-e2e_expect_selected 3 "Down after typing ch"
+wait_selected 3 "Down after typing ch"
 e2e_key shift+Up shift+Up
-e2e_expect_selected "1 2 3" "Shift+Up twice"
+wait_selected "1 2 3" "Shift+Up twice"
 e2e_key Home
-xdotool type --delay 20 b
-e2e_expect_selected 1 "Home, then typing b"
+xdotool type --delay 20 e
+wait_selected 4 "Home, then typing e"
 e2e_expect_fields "after the keyboard selections" "" 22 "" ""
 
 # Press on the second row, drag over the third to the fourth, release.
@@ -46,7 +58,7 @@ xdotool mousedown 1
 e2e_move "$x" $((LIST_ROWS_TOP + 2 * LIST_ROW_HEIGHT + LIST_ROW_HEIGHT / 2))
 e2e_move "$x" $((LIST_ROWS_TOP + 3 * LIST_ROW_HEIGHT + LIST_ROW_HEIGHT / 2))
 xdotool mouseup 1
-e2e_expect_selected 1 "a press on the second row dragged to the fourth"
+wait_selected 1 "a press on the second row dragged to the fourth"
 e2e_expect_fields "after the drag" bravo.example 22 b pb
 e2e_type_field port 2022
 e2e_click modify
@@ -64,7 +76,7 @@ RECORDS
 # last row, which Delete removes.
 e2e_click_below_rows
 e2e_key End
-e2e_expect_selected 4 "End after a click below the rows"
+wait_selected 4 "End after a click below the rows"
 e2e_click delete
 e2e_wait_store "$dir" "Delete of the row End selected" <<'RECORDS'
 alpha.example	22	a	pa

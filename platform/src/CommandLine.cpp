@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -69,6 +70,24 @@ void AppendQuoted(std::wstring& line, const std::wstring& argument)
 }
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// Argument 0 knows no escapes: between quotes it ends at the next quote, without them at the
+// next blank. A program path holding a quote is written without quotes when it holds no blank
+// and does not begin with a quote, and then splits back unchanged. One that can be written
+// neither way loses its quotes, so that it still splits into one argument and the arguments
+// after it keep their places.
+void AppendProgram(std::wstring& line, const std::wstring& program)
+{
+    if (program.find(L'"') == std::wstring::npos) {
+        line += L'"' + program + L'"';
+    } else if (program.front() != L'"' && std::none_of(program.begin(), program.end(), IsBlank)) {
+        line += program;
+    } else {
+        line += L'"';
+        std::copy_if(program.begin(), program.end(), std::back_inserter(line), [](wchar_t c) { return c != L'"'; });
+        line += L'"';
+    }
+}
 
 // The splitting rules of CommandLineToArgvW.
 std::vector<std::wstring> Split(const wchar_t* p)
@@ -142,7 +161,7 @@ LPWSTR GetCommandLineW()
     const std::vector<std::string>& arguments = *Arguments();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i == 0) {
-            line += L'"' + Widen(arguments[0]) + L'"'; // a program path holds no quote
+            AppendProgram(line, Widen(arguments[0]));
         } else {
             line += L' ';
             AppendQuoted(line, Widen(arguments[i]));

@@ -1,5 +1,7 @@
 #include "Wnd.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -17,6 +19,25 @@ using platform::qt::ToBytes;
 using platform::qt::ToQString;
 using platform::qt::WidgetFromHandle;
 
+namespace {
+
+// How many characters a user can type into a single-line edit.
+constexpr int kTypingLimit = 32767;
+
+// Text set by the program arrives whole, however long: the typing limit then grows to the
+// text's length, and falls back once a shorter text is set.
+void SetEditText(QLineEdit* edit, const QString& value)
+{
+    const int limit = std::max(kTypingLimit, static_cast<int>(value.size()));
+    if (limit > edit->maxLength())
+        edit->setMaxLength(limit);
+    edit->setText(value);
+    if (limit < edit->maxLength())
+        edit->setMaxLength(limit);
+}
+
+} // namespace
+
 CWnd::~CWnd()
 {
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
@@ -28,7 +49,7 @@ void CWnd::SetWindowText(LPCTSTR text)
     QWidget* widget = WidgetFromHandle(m_hWnd);
     const QString value = ToQString(text ? text : "");
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        edit->setText(value);
+        SetEditText(edit, value);
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(value);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

@@ -292,6 +292,17 @@ TEST_F(CommandsTest, ModifyWithUneditedFieldsMovesTheRowToTheEnd)
     }, {initial[1], initial[2], initial[0]}, 1, RowOf(initial[0]));
 }
 
+// A field took 32,767 characters of a longer value, and Modify stored what was left of it.
+TEST_F(CommandsTest, ModifyWithUneditedFieldsKeepsValuesLongerThanTheTypingLimit)
+{
+    std::vector<SSHHostInfo> initial = Hosts(2);
+    initial[0] = SSHHostInfo(std::string(32768, '1'), 22, std::string(33000, 'u'), std::string(40000, 'p'));
+    Check(initial, [&](DialogWidgets& w) {
+        ClickRow(w.list, 0);
+        w.modify->click();
+    }, {initial[1], initial[0]}, 2, RowOf(initial[0]));
+}
+
 TEST_F(CommandsTest, ModifyAnsweredNoChangesNothing)
 {
     boxes_.Answer(IDNO);

@@ -117,8 +117,43 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"marrowfeld", ""},
                       std::vector<std::string>{"marrowfeld", "quote\"inside", "ends\\", "back\\\\\"slash"},
                       std::vector<std::string>{"marrowfeld", "tab\there", "new\nline"},
-                      std::vector<std::string>{"marrowfeld", "目录", "\xd5\xc5\xff"}),
+                      std::vector<std::string>{"marrowfeld", "目录", "\xd5\xc5\xff"},
+                      // A program path may hold a quote where it holds no blank.
+                      std::vector<std::string>{"/tmp/a\"b/marrowfeld"},
+                      std::vector<std::string>{"/tmp/a\"b/marrowfeld", "/home/user/dir"},
+                      std::vector<std::string>{"x\"", "\"y\" z"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+// Argument 0 has no escapes, so a path with a quote and a blank, or one that begins with a
+// quote, cannot come back as it was: it comes back without its quotes, as one argument.
+TEST(CommandLine, ProgramPathThatTheRulesCannotHoldStaysOneArgument)
+{
+    const struct {
+        std::string program;
+        std::wstring splitsAs;
+    } cases[] = {
+        {"/home/me/my \"apps\"/marrowfeld", L"/home/me/my apps/marrowfeld"},
+        {"\"quoted\"/marrowfeld", L"quoted/marrowfeld"},
+        {"\"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{c.program}, std::vector<std::string>{c.program, "/a dir", "x"}}) {
+            platform::SetProcessArguments(arguments);
+            int count = 0;
+            LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+            ASSERT_NE(argv, nullptr);
+            ASSERT_EQ(count, static_cast<int>(arguments.size()));
+            EXPECT_EQ(std::wstring(argv[0]), c.splitsAs);
+            if (count == 3) {
+                EXPECT_EQ(std::wstring(argv[1]), L"/a dir");
+                EXPECT_EQ(std::wstring(argv[2]), L"x");
+            }
+            LocalFree(argv);
+        }
+    }
+}
 
 TEST(CommandLine, WindowsSplittingRules)
 {

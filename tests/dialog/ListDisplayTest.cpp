@@ -141,12 +141,17 @@ TEST_F(ListDisplayTest, CtrlAndShiftClickSelectSeveralRowsAndEachCopiesItsRow)
         ClickRow(w.list, 3, Qt::ControlModifier);
         EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 3}));
         EXPECT_EQ(w.Fields(), RowOf(hosts[3]));
+        // Shift selects from the row last clicked to this one, and nothing else.
         ClickRow(w.list, 5, Qt::ShiftModifier);
-        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 3, 4, 5}));
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{3, 4, 5}));
         EXPECT_EQ(w.Fields(), RowOf(hosts[5]));
         ClickRow(w.list, 3, Qt::ControlModifier); // taken out of the selection, still copied
-        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 4, 5}));
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{4, 5}));
         EXPECT_EQ(w.Fields(), RowOf(hosts[3]));
+        // Ctrl with Shift adds the range to what is selected.
+        ClickRow(w.list, 1, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(w.Fields(), RowOf(hosts[1]));
     });
 }
 

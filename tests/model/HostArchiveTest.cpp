@@ -131,6 +131,9 @@ TEST(HostArchiveRead, LayoutsThatReadAlike)
         {"no line breaks, no indentation", without(without(without(written, "\r"), "\n"), "\t")},
         {"class attributes on every item", replace_all(written, "\t<item>", "\t<item class_id=\"1\" tracking_level=\"0\" version=\"0\">")},
         {"version 3 without item_version", Fixture("version3.xml")},
+        {"blanks before every number", Fixture("blanks-before-numbers.xml")},
+        {"version 3 with blanks before its numbers",
+         replace_all(replace_all(Fixture("version3.xml"), "<count>", "<count>\r\n "), "<port_>", "<port_>\t")},
         {"a library version above ours", replace_all(written, "version=\"9\">", "version=\"99\">")},
         {"no final line end", written.substr(0, written.size() - 2)},
         {"cut inside the closing root tag", written.substr(0, written.size() - 10)},
@@ -157,8 +160,7 @@ TEST(HostArchiveRead, ReplacesWhatTheListHeld)
 // the records read completely.
 struct Damage {
     const char* file;
-    const char* text;      // what() of the exception
-    bool prefix;           // the library appends strerror(errno) to some texts
+    const char* text;      // what() of the exception, whole: no errno text after it
     int records_kept;      // -1: the list was not touched
 };
 
@@ -169,7 +171,7 @@ void PrintTo(const Damage& d, std::ostream* os)
 
 class HostArchiveDamage : public testing::TestWithParam<Damage> {};
 
-TEST_P(HostArchiveDamage, FailsWithTheLibrarysTextAndKeepsCompleteRecords)
+TEST_P(HostArchiveDamage, FailsWithItsTextAndKeepsCompleteRecords)
 {
     const Damage& d = GetParam();
     const std::vector<SSHHostInfo> before = {{"old", 1, "u", "p"}};
@@ -178,11 +180,7 @@ TEST_P(HostArchiveDamage, FailsWithTheLibrarysTextAndKeepsCompleteRecords)
         ReadHostArchive(Fixture(std::string("failures/") + d.file), list);
         FAIL() << "no exception";
     } catch (const std::exception& e) {
-        const std::string what = e.what();
-        if (d.prefix)
-            EXPECT_EQ(what.substr(0, std::string(d.text).size()), d.text) << what;
-        else
-            EXPECT_EQ(what, d.text);
+        EXPECT_STREQ(e.what(), d.text);
     }
     if (d.records_kept < 0) {
         EXPECT_EQ(list, before);
@@ -195,27 +193,29 @@ TEST_P(HostArchiveDamage, FailsWithTheLibrarysTextAndKeepsCompleteRecords)
 INSTANTIATE_TEST_SUITE_P(
     EveryFailure, HostArchiveDamage,
     testing::Values(
-        Damage{"empty.xml", "input stream error", true, -1},
-        Damage{"plain-text.xml", "input stream error", true, -1},
-        Damage{"byte-order-mark.xml", "unrecognized XML syntax", false, -1},
-        Damage{"no-doctype.xml", "unrecognized XML syntax", false, -1},
-        Damage{"wrong-signature.xml", "invalid signature", false, -1},
-        Damage{"version9-without-item-version.xml", "input stream error", false, -1},
-        Damage{"count-above-max-size.xml", "vector::reserve", false, -1},
-        Damage{"count-huge.xml", "input stream error", false, -1},
-        Damage{"self-closing-password.xml", "input stream error", false, 0},
-        Damage{"members-reordered.xml", "XML start/end tag mismatch - hostname_", false, 1},
-        Damage{"wrong-end-tag.xml", "XML start/end tag mismatch - hostname_", false, 1},
-        Damage{"end-tag-prefix.xml", "XML start/end tag mismatch - hostname_", false, 1},
-        Damage{"end-tag-long.xml", "XML start/end tag mismatch - hostname_", false, 1},
-        Damage{"bare-ampersand.xml", "unrecognized XML syntax", false, 1},
-        Damage{"port-letters.xml", "input stream error", false, 1},
-        Damage{"port-empty.xml", "input stream error", false, 1},
-        Damage{"port-out-of-range.xml", "input stream error", false, 1},
-        Damage{"comment-between-items.xml", "input stream error", false, 1},
-        Damage{"cut-in-second-record.xml", "input stream error", true, 1},
-        Damage{"cut-in-text-value.xml", "input stream error", true, 1},
-        Damage{"count-above-items.xml", "input stream error", false, 3}),
+        Damage{"empty.xml", "unrecognized XML syntax", -1},
+        Damage{"plain-text.xml", "unrecognized XML syntax", -1},
+        Damage{"cut-in-header.xml", "unrecognized XML syntax", -1},
+        Damage{"header-only.xml", "input stream error", -1},
+        Damage{"byte-order-mark.xml", "unrecognized XML syntax", -1},
+        Damage{"no-doctype.xml", "unrecognized XML syntax", -1},
+        Damage{"wrong-signature.xml", "invalid signature", -1},
+        Damage{"version9-without-item-version.xml", "input stream error", -1},
+        Damage{"count-above-max-size.xml", "vector::reserve", -1},
+        Damage{"count-huge.xml", "input stream error", -1},
+        Damage{"self-closing-password.xml", "input stream error", 0},
+        Damage{"members-reordered.xml", "XML start/end tag mismatch - hostname_", 1},
+        Damage{"wrong-end-tag.xml", "XML start/end tag mismatch - hostname_", 1},
+        Damage{"end-tag-prefix.xml", "XML start/end tag mismatch - hostname_", 1},
+        Damage{"end-tag-long.xml", "XML start/end tag mismatch - hostname_", 1},
+        Damage{"bare-ampersand.xml", "unrecognized XML syntax", 1},
+        Damage{"port-letters.xml", "input stream error", 1},
+        Damage{"port-empty.xml", "input stream error", 1},
+        Damage{"port-out-of-range.xml", "input stream error", 1},
+        Damage{"comment-between-items.xml", "input stream error", 1},
+        Damage{"cut-in-second-record.xml", "input stream error", 1},
+        Damage{"cut-in-text-value.xml", "unrecognized XML syntax", 1},
+        Damage{"count-above-items.xml", "input stream error", 3}),
     [](const testing::TestParamInfo<Damage>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

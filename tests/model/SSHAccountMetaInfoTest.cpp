@@ -1,5 +1,6 @@
 // The load-only record: read back from an archive, alone and as a list, with its map.
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <boost/serialization/vector.hpp>
@@ -54,6 +55,24 @@ TEST(SSHAccountMetaInfo, LoadsOneRecord)
                           Members("1", "2") + "</meta>\n</boost_serialization>\n");
     SSHAccountMetaInfo meta;
     meta.infomap_["stale"] = 1;
+    {
+        HostXmlIArchive ar(is);
+        ar >> boost::serialization::make_nvp("meta", meta);
+    }
+    ExpectLoaded(meta);
+}
+
+TEST(SSHAccountMetaInfo, LoadsNumbersAfterBlanks)
+{
+    std::string members = Members("1", "2");
+    for (auto [from, to] : {std::pair<std::string, std::string>{"<count>2", "<count> 2"},
+                            {"<item_version>0", "<item_version>\t0"},
+                            {"<second>-7", "<second>\n\t-7"},
+                            {"<second>2147483647", "<second>  2147483647"}})
+        members.replace(members.find(from), from.size(), to);
+    std::istringstream is(std::string(kHeader) + "<meta class_id=\"0\" tracking_level=\"0\" version=\"0\">\n" +
+                          members + "</meta>\n</boost_serialization>\n");
+    SSHAccountMetaInfo meta;
     {
         HostXmlIArchive ar(is);
         ar >> boost::serialization::make_nvp("meta", meta);

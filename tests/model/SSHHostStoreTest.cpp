@@ -91,14 +91,17 @@ TEST(SSHHostStore, DamagedFileThrowsAndStaysAsItWas)
 TEST(SSHHostStore, ReadErrorTextDoesNotBlameAnEarlierFailure)
 {
     ScratchDir dir;
-    WriteBytes(kFile, "");
+    // The library appended strerror(errno) to a file that ends where a tag is expected.
+    WriteBytes(kFile, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+                      "<!DOCTYPE boost_serialization>\r\n"
+                      "<boost_serialization signature=\"serialization::archive\" version=\"9\">\r\n");
     errno = ENOENT;
     SSHHostStore store;
     try {
         store.LoadHosts();
         FAIL() << "no exception";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "input stream error-Success");
+        EXPECT_STREQ(e.what(), "input stream error");
     }
 }
 

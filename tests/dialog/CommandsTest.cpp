@@ -300,7 +300,7 @@ TEST_F(CommandsTest, ModifyWithUneditedFieldsKeepsValuesLongerThanTheTypingLimit
     Check(initial, [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         w.modify->click();
-    }, {initial[1], initial[0]}, 2, RowOf(initial[0]));
+    }, {initial[1], initial[0]}, 1, RowOf(initial[0]));
 }
 
 TEST_F(CommandsTest, ModifyAnsweredNoChangesNothing)

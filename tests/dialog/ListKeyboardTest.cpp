@@ -144,7 +144,7 @@ TEST_F(ListMouseAndPages, PressDraggedToAnotherRowSelectsThePressedRowOnly)
         const SSHHostInfo modified(hosts[1].hostname(), 2222, hosts[1].username(), hosts[1].password());
         EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[0]), RowOf(hosts[2]), RowOf(hosts[3]), RowOf(modified)}));
     });
-    EXPECT_EQ(writes_->Take(), 2);
+    EXPECT_EQ(writes_->Take(), 1); // Modify saves once
 }
 
 // The second press of a double click toggled a Ctrl-clicked row back out of the selection.

@@ -1,5 +1,6 @@
 #include "HostXmlOArchive.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -15,39 +16,55 @@ template class boost::archive::xml_oarchive_impl<HostXmlOArchive>;
 
 namespace host_xml_detail {
 
-namespace {
+CrLfStringBuf::CrLfStringBuf(std::string& out) : out_(out)
+{
+    const std::size_t used = out_.size();
+    out_.resize(std::max(out_.capacity(), used + 4096));
+    cur_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+}
 
-// Appends [s, s + n) to out with each line feed as CR LF, whole runs between line feeds at
-// a time.
-void AppendCrLf(std::string& out, const char* s, std::size_t n)
+CrLfStringBuf::~CrLfStringBuf()
+{
+    out_.resize(static_cast<std::size_t>(cur_ - out_.data()));
+}
+
+void CrLfStringBuf::Grow(std::size_t n)
+{
+    const std::size_t used = static_cast<std::size_t>(cur_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + n));
+    cur_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+}
+
+// Whole runs between line feeds at a time.
+void CrLfStringBuf::AppendCrLf(const char* s, std::size_t n)
 {
     const char* const end = s + n;
     while (s != end) {
         const char* lf = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
         if (lf == nullptr) {
-            out.append(s, static_cast<std::size_t>(end - s));
+            Append(s, static_cast<std::size_t>(end - s));
             return;
         }
-        out.append(s, static_cast<std::size_t>(lf - s));
-        out += "\r\n";
+        Append(s, static_cast<std::size_t>(lf - s));
+        Append("\r\n", 2);
         s = lf + 1;
     }
 }
-
-} // namespace
 
 CrLfStringBuf::int_type CrLfStringBuf::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
     const char ch = traits_type::to_char_type(c);
-    AppendCrLf(out_, &ch, 1);
+    AppendCrLf(&ch, 1);
     return c;
 }
 
 std::streamsize CrLfStringBuf::xsputn(const char* s, std::streamsize n)
 {
-    AppendCrLf(out_, s, static_cast<std::size_t>(n));
+    AppendCrLf(s, static_cast<std::size_t>(n));
     return n;
 }
 
@@ -56,7 +73,7 @@ std::streamsize CrLfStringBuf::xsputn(const char* s, std::streamsize n)
 // no_header: the header and the closing root tag are written here and in Finish(), since the
 // library's destructor would write the closing tag through this class after it is gone.
 HostXmlOArchive::HostXmlOArchive(std::string& out)
-    : CrLfStringStream(out), base(stream, boost::archive::no_header), out_(out)
+    : CrLfStringStream(out), base(stream, boost::archive::no_header)
 {
     init();
 }
@@ -71,14 +88,14 @@ void HostXmlOArchive::Finish()
 void HostXmlOArchive::put(char c)
 {
     if (c == '\n')
-        out_ += "\r\n";
+        buf.Append("\r\n", 2);
     else
-        out_ += c;
+        buf.Append(c);
 }
 
 void HostXmlOArchive::put(const char* s)
 {
-    host_xml_detail::AppendCrLf(out_, s, std::strlen(s));
+    buf.AppendCrLf(s, std::strlen(s));
 }
 
 void HostXmlOArchive::save(const char* s)
@@ -101,37 +118,44 @@ void HostXmlOArchive::SaveEscaped(const char* s, std::size_t n)
             table[c] = true;
         return table;
     }();
-    const char* run = s;
     const char* const end = s + n;
-    for (const char* p = s; p != end; ++p) {
-        if (!special[static_cast<unsigned char>(*p)])
-            continue;
-        out_.append(run, static_cast<std::size_t>(p - run));
-        switch (*p) {
-        case '<': out_ += "&lt;"; break;
-        case '>': out_ += "&gt;"; break;
-        case '&': out_ += "&amp;"; break;
-        case '"': out_ += "&quot;"; break;
-        case '\'': out_ += "&apos;"; break;
-        default: out_ += "\r\n"; break;
+    while (s != end) {
+        // A block at a time, with room for the longest escape of each of its bytes.
+        const std::size_t block = std::min<std::size_t>(static_cast<std::size_t>(end - s), 64 * 1024);
+        char* to = buf.Room(block * 6);
+        for (const char* const stop = s + block; s != stop; ++s) {
+            const char c = *s;
+            if (!special[static_cast<unsigned char>(c)]) {
+                *to++ = c;
+                continue;
+            }
+            const char* escape;
+            std::size_t length;
+            switch (c) {
+            case '<': escape = "&lt;"; length = 4; break;
+            case '>': escape = "&gt;"; length = 4; break;
+            case '&': escape = "&amp;"; length = 5; break;
+            case '"': escape = "&quot;"; length = 6; break;
+            case '\'': escape = "&apos;"; length = 6; break;
+            default: escape = "\r\n"; length = 2; break;
+            }
+            std::memcpy(to, escape, length);
+            to += length;
         }
-        run = p + 1;
+        buf.Advance(to);
     }
-    out_.append(run, static_cast<std::size_t>(end - run));
 }
 
 // Decimal digits as the library's classic-locale stream writes them: a minus sign when
 // negative, no plus sign, no grouping.
 void HostXmlOArchive::SaveNumber(long long v)
 {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, v);
-    out_.append(digits, r.ptr);
+    char* to = buf.Room(24);
+    buf.Advance(std::to_chars(to, to + 24, v).ptr);
 }
 
 void HostXmlOArchive::SaveNumber(unsigned long long v)
 {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, v);
-    out_.append(digits, r.ptr);
+    char* to = buf.Room(24);
+    buf.Advance(std::to_chars(to, to + 24, v).ptr);
 }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <streambuf>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -11,18 +12,48 @@
 
 namespace host_xml_detail {
 
-// Appends what it is given to a string, each line feed as CR LF. Unbuffered, so that what the
-// library writes through its stream and what the archive appends directly keep their order.
+// The file's bytes, appended to a string through a cursor into room made ahead, so that an
+// append is a copy, not a call. Whatever the library writes through its stream lands in the
+// same place, in order (the stream has no buffer of its own), with each line feed as CR LF.
+// The string is cut to what was written when the buffer ends.
 class CrLfStringBuf : public std::streambuf {
 public:
-    explicit CrLfStringBuf(std::string& out) : out_(out) {}
+    explicit CrLfStringBuf(std::string& out);
+    ~CrLfStringBuf() override;
+
+    void Append(const char* s, std::size_t n)
+    {
+        if (static_cast<std::size_t>(end_ - cur_) < n)
+            Grow(n);
+        std::memcpy(cur_, s, n);
+        cur_ += n;
+    }
+    void Append(char c)
+    {
+        if (cur_ == end_)
+            Grow(1);
+        *cur_++ = c;
+    }
+    void AppendCrLf(const char* s, std::size_t n); // each line feed as CR LF
+    // Room for n more bytes: write them from the pointer returned, then pass their end to Advance().
+    char* Room(std::size_t n)
+    {
+        if (static_cast<std::size_t>(end_ - cur_) < n)
+            Grow(n);
+        return cur_;
+    }
+    void Advance(char* to) { cur_ = to; }
 
 protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
 
 private:
+    void Grow(std::size_t n);
+
     std::string& out_;
+    char* cur_;
+    char* end_;
 };
 
 // Built before the library's archive base, which keeps a reference to the stream and writes
@@ -85,8 +116,6 @@ private:
     void SaveNumber(unsigned long v) { SaveNumber(static_cast<unsigned long long>(v)); }
     void SaveNumber(unsigned short v) { SaveNumber(static_cast<unsigned long long>(v)); }
     void SaveEscaped(const char* s, std::size_t n);
-
-    std::string& out_;
 };
 
 BOOST_SERIALIZATION_REGISTER_ARCHIVE(HostXmlOArchive)

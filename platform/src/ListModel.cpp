@@ -7,6 +7,28 @@
 
 namespace platform {
 
+namespace {
+
+// A cell is shown up to this many bytes and an ellipsis: the view lays out the whole text it
+// is given before eliding it, which for one value of megabytes costs seconds and gigabytes,
+// and no column is wide enough to show more.
+constexpr std::size_t kShownBytes = 4096;
+
+QString Shown(const std::string& cell)
+{
+    if (cell.size() <= kShownBytes)
+        return qt::ToQString(cell);
+    // Cut before a UTF-8 sequence rather than inside it.
+    std::size_t cut = kShownBytes;
+    while (cut > kShownBytes - 3 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80)
+        --cut;
+    return qt::ToQString(cell.substr(0, cut)) + QChar(0x2026);
+}
+
+const std::string kNoCell;
+
+} // namespace
+
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
 
 int ListModel::columnCount(const QModelIndex& parent) const
@@ -28,7 +50,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= shown_ || index.column() >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return qt::ToQString(Text(index.row(), index.column()));
+        return Shown(Cell(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(index.column()));
     return {};
@@ -98,12 +120,14 @@ bool ListModel::SetText(int row, int column, std::string text)
     return true;
 }
 
-std::string ListModel::Text(int row, int column) const
+std::string ListModel::Text(int row, int column) const { return Cell(row, column); }
+
+const std::string& ListModel::Cell(int row, int column) const
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0)
-        return {};
+        return kNoCell;
     const std::vector<std::string>& cells = rows_[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : std::string();
+    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : kNoCell;
 }
 
 void ListModel::Clear()

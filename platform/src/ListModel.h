@@ -37,6 +37,7 @@ private:
         int format;
     };
     Qt::Alignment AlignmentOf(int column) const;
+    const std::string& Cell(int row, int column) const; // an empty string where there is no cell
     void ScheduleFlush();
 
     std::vector<Column> columns_;

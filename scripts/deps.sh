@@ -6,7 +6,7 @@ set -euo pipefail
 build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev)
 # Real-window tests, fuzzing and benchmarks.
 test=("${build[@]}" xvfb xdotool xclip x11-utils x11-apps imagemagick fonts-wqy-microhei
-      clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libx11-dev)
+      clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libpugixml-dev libx11-dev)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

@@ -78,10 +78,19 @@ int ListModel::InsertColumn(int column, std::string heading, int format)
         return -1;
     column = std::min(column, columnCount());
     beginInsertColumns({}, column, column);
+    // Every stored row gets an empty cell at the new column (the first column of a list
+    // without columns is the one its rows already have).
+    const std::size_t oldStride = Stride();
+    const int rows = StoredRows();
     columns_.insert(columns_.begin() + column, Column{std::move(heading), format});
-    for (std::vector<std::string>& row : rows_)
-        if (static_cast<std::size_t>(column) < row.size())
-            row.insert(row.begin() + column, std::string());
+    if (columns_.size() > 1) {
+        std::vector<std::string> cells(static_cast<std::size_t>(rows) * Stride());
+        for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r)
+            for (std::size_t c = 0; c < oldStride; ++c)
+                cells[r * Stride() + (c < static_cast<std::size_t>(column) ? c : c + 1)] =
+                    std::move(cells_[r * oldStride + c]);
+        cells_ = std::move(cells);
+    }
     endInsertColumns();
     return column;
 }
@@ -90,18 +99,19 @@ int ListModel::InsertRow(int row, std::string text)
 {
     if (row < 0)
         return -1;
-    const int count = static_cast<int>(rows_.size());
-    std::vector<std::string> cells(std::max<std::size_t>(columns_.size(), 1));
-    cells[0] = std::move(text);
+    const int count = StoredRows();
     if (row >= count) {
-        rows_.push_back(std::move(cells));
+        cells_.resize(cells_.size() + Stride());
+        cells_[static_cast<std::size_t>(count) * Stride()] = std::move(text);
         ScheduleFlush();
         return count;
     }
     // A row between others: announced on its own, after any rows still waiting.
     Flush();
     beginInsertRows({}, row, row);
-    rows_.insert(rows_.begin() + row, std::move(cells));
+    const auto at = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * Stride());
+    cells_.insert(at, Stride(), std::string());
+    cells_[static_cast<std::size_t>(row) * Stride()] = std::move(text);
     ++shown_;
     endInsertRows();
     return row;
@@ -109,12 +119,9 @@ int ListModel::InsertRow(int row, std::string text)
 
 bool ListModel::SetText(int row, int column, std::string text)
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= columnCount())
+    if (row < 0 || row >= StoredRows() || column < 0 || column >= columnCount())
         return false;
-    std::vector<std::string>& cells = rows_[static_cast<std::size_t>(row)];
-    if (static_cast<std::size_t>(column) >= cells.size())
-        cells.resize(static_cast<std::size_t>(column) + 1);
-    cells[static_cast<std::size_t>(column)] = std::move(text);
+    cells_[static_cast<std::size_t>(row) * Stride() + static_cast<std::size_t>(column)] = std::move(text);
     if (row < shown_)
         emit dataChanged(index(row, column), index(row, column));
     return true;
@@ -124,23 +131,22 @@ std::string ListModel::Text(int row, int column) const { return Cell(row, column
 
 const std::string& ListModel::Cell(int row, int column) const
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0)
+    if (row < 0 || row >= StoredRows() || column < 0 || static_cast<std::size_t>(column) >= Stride())
         return kNoCell;
-    const std::vector<std::string>& cells = rows_[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : kNoCell;
+    return cells_[static_cast<std::size_t>(row) * Stride() + static_cast<std::size_t>(column)];
 }
 
 void ListModel::Clear()
 {
     beginResetModel();
-    rows_.clear();
+    cells_.clear();
     shown_ = 0;
     endResetModel();
 }
 
 void ListModel::Flush()
 {
-    const int count = static_cast<int>(rows_.size());
+    const int count = StoredRows();
     if (count <= shown_)
         return;
     if (shown_ == 0) {

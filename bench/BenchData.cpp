@@ -1,6 +1,7 @@
 #include "BenchData.h"
 
 #include <string>
+#include <utility>
 
 std::vector<SSHHostInfo> MakeHosts(int n)
 {
@@ -12,4 +13,12 @@ std::vector<SSHHostInfo> MakeHosts(int n)
         hosts.emplace_back(ip, 22 + i % 3000, "user" + std::to_string(i), "pw-" + std::to_string(i * 7919) + "-x&y");
     }
     return hosts;
+}
+
+std::vector<SSHHostInfo> MakeHugeValue(std::size_t bytes)
+{
+    std::string password(bytes, 'p');
+    for (std::size_t i = 0; i < bytes; ++i)
+        password[i] = i % 64 == 63 ? '&' : static_cast<char>('a' + i % 26);
+    return {SSHHostInfo("10.0.0.1", 22, "huge", std::move(password))};
 }

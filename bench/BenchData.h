@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,3 +8,7 @@
 
 // n records of the sizes people keep: an IPv4 address, a port, a short user name and password.
 std::vector<SSHHostInfo> MakeHosts(int n);
+
+// One record whose password is bytes long (letters, with an ampersand now and then so that the
+// writer escapes): the file of one huge value.
+std::vector<SSHHostInfo> MakeHugeValue(std::size_t bytes);

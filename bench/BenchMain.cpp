@@ -1,5 +1,5 @@
 // Shared main of the benchmark executables. --small registers them for a list of 100 records
-// only, so that a test can run them all in seconds.
+// and a value of 100,000 bytes only, so that a test can run them all in seconds.
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     }
     argc = kept;
     try {
-        RegisterBenchmarks(small ? std::vector<int>{100} : std::vector<int>{1000, 100000});
+        RegisterBenchmarks(small ? std::vector<int>{100} : std::vector<int>{1000, 100000},
+                           small ? 100'000 : 50 << 20);
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
             return 2;

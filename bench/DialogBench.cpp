@@ -162,7 +162,7 @@ void SaveHosts(benchmark::State& state)
 
 } // namespace
 
-void RegisterBenchmarks(const std::vector<int>& sizes)
+void RegisterBenchmarks(const std::vector<int>& sizes, int /*hugeValueBytes*/)
 {
     // The table's dialog figures are for 100,000 records; --small runs them on its size.
     const int n = sizes.back();

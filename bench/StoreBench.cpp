@@ -1,5 +1,6 @@
 // SaveHosts and LoadHosts, each next to its baseline on the same bytes: a durable write of
-// them, and libxml2's streaming reader over them.
+// them, and libxml2's streaming reader over them; pugixml's in-place parse of them, as the
+// limit; and LoadHosts of a file of one huge value.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "DurableWrite.h"
 #include "HostArchive.h"
 #include "Libxml2Load.h"
+#include "PugixmlLoad.h"
 #include "SSHHostStore.h"
 
 namespace {
@@ -54,6 +56,34 @@ void LoadHosts(benchmark::State& state)
     }
 }
 
+// One record with a password of state.range(0) bytes.
+void LoadHugeValue(benchmark::State& state)
+{
+    ScratchDir dir;
+    const std::vector<SSHHostInfo> hosts = MakeHugeValue(static_cast<std::size_t>(state.range(0)));
+    DurableWrite(kFile, WriteHostArchive(hosts));
+    for (auto _ : state) {
+        SSHHostStore store;
+        store.LoadHosts();
+        benchmark::DoNotOptimize(store.host_list_.data());
+        if (store.host_list_ != hosts)
+            throw std::runtime_error("LoadHosts read another value");
+    }
+}
+
+void PugixmlBaseline(benchmark::State& state)
+{
+    ScratchDir dir;
+    const std::vector<SSHHostInfo> hosts = MakeHosts(static_cast<int>(state.range(0)));
+    DurableWrite(kFile, WriteHostArchive(hosts));
+    for (auto _ : state) {
+        const std::vector<SSHHostInfo> read = PugixmlLoad(ReadBytes(kFile));
+        benchmark::DoNotOptimize(read.data());
+        if (read != hosts)
+            throw std::runtime_error("the pugixml baseline read other records");
+    }
+}
+
 void Libxml2Baseline(benchmark::State& state)
 {
     ScratchDir dir;
@@ -69,8 +99,12 @@ void Libxml2Baseline(benchmark::State& state)
 
 } // namespace
 
-void RegisterBenchmarks(const std::vector<int>& sizes)
+void RegisterBenchmarks(const std::vector<int>& sizes, int hugeValueBytes)
 {
+    benchmark::RegisterBenchmark("LoadHugeValue", LoadHugeValue)
+        ->Arg(hugeValueBytes)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     for (int n : sizes) {
         benchmark::RegisterBenchmark("SaveHosts", SaveHosts)->Arg(n)->UseRealTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("DurableWrite", DurableWriteBaseline)
@@ -79,6 +113,10 @@ void RegisterBenchmarks(const std::vector<int>& sizes)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("LoadHosts", LoadHosts)->Arg(n)->UseRealTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Libxml2Load", Libxml2Baseline)
+            ->Arg(n)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("PugixmlLoad", PugixmlBaseline)
             ->Arg(n)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 // Writes private_ssh.xml with n benchmark records into a directory, through the store itself:
 // the files that the start-up and memory figures open.
 //
-// usage: make_store DIRECTORY N     (prints the file's size in bytes)
+// usage: make_store DIRECTORY N             N records
+//        make_store DIRECTORY --huge BYTES  one record with a password of BYTES bytes
+// Prints the file's size in bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -13,14 +16,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DIRECTORY N\n", argv[0]);
+    const bool huge = argc == 4 && std::strcmp(argv[2], "--huge") == 0;
+    if (argc != 3 && !huge) {
+        std::fprintf(stderr, "usage: %s DIRECTORY N | DIRECTORY --huge BYTES\n", argv[0]);
         return 2;
     }
     try {
         std::filesystem::current_path(argv[1]);
         SSHHostStore store;
-        store.host_list_ = MakeHosts(std::atoi(argv[2]));
+        store.host_list_ = huge ? MakeHugeValue(std::strtoull(argv[3], nullptr, 10)) : MakeHosts(std::atoi(argv[2]));
         if (!store.SaveHosts()) {
             std::fprintf(stderr, "%s: cannot write private_ssh.xml in %s\n", argv[0], argv[1]);
             return 1;

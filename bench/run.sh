@@ -11,12 +11,15 @@ root=$(pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 reps=${BENCH_REPETITIONS:-9}
 procs=${BENCH_PROCESS_RUNS:-11}
+# The file of one huge value: one record whose password is this many bytes (store_bench's own
+# LoadHugeValue row uses the same size).
+huge=$((50 << 20))
 
 scripts/deps.sh test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(store_bench make_store)
 gui=$(grep -c '^MARROWFELD_GUI:BOOL=ON' "$build/CMakeCache.txt" || true)
-[ "$gui" = 1 ] && targets+=(dialog_bench marrowfeld bare_dialog wait_mapped)
+[ "$gui" = 1 ] && targets+=(dialog_bench marrowfeld bare_dialog fair_dialog wait_mapped)
 cmake --build "$build" -j 2 --target "${targets[@]}" >&2
 
 work=$(mktemp -d)
@@ -62,52 +65,76 @@ if [ "$gui" = 1 ]; then
   export XDG_SESSION_ID="marrowfeld-bench-$$"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  mkdir -p "$work/d1000" "$work/d100000"
+  mkdir -p "$work/d1000" "$work/d100000" "$work/dhuge"
   "$build/bench/make_store" "$work/d1000" 1000 > /dev/null
   size100k=$("$build/bench/make_store" "$work/d100000" 100000)
-  echo "== start-up and memory: $procs runs each, alternating with the bare dialog on $DISPLAY" >&2
+  sizehuge=$("$build/bench/make_store" "$work/dhuge" --huge "$huge")
+  echo "== start-up and memory: $procs runs each, alternating with the bare and the fair dialog on $DISPLAY" >&2
   for i in $(seq 1 "$procs"); do
     "$build/bench/wait_mapped" 60 300 "$build/app/marrowfeld" "$work/d1000" >> "$work/start_app"
     "$build/bench/wait_mapped" 60 300 "$build/bench/bare_dialog" >> "$work/start_bare"
+    "$build/bench/wait_mapped" 60 300 "$build/bench/fair_dialog" >> "$work/start_fair"
     if [ "$i" -le 5 ]; then
       "$build/bench/wait_mapped" 120 1000 "$build/app/marrowfeld" "$work/d100000" >> "$work/mem_app"
+      "$build/bench/wait_mapped" 120 1000 "$build/app/marrowfeld" "$work/dhuge" >> "$work/mem_huge"
     fi
   done
   median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
   {
     echo "proc:start_app $(cut -d' ' -f1 "$work/start_app" | median)"
     echo "proc:start_bare $(cut -d' ' -f1 "$work/start_bare" | median)"
+    echo "proc:start_fair $(cut -d' ' -f1 "$work/start_fair" | median)"
+    echo "proc:start_100k $(cut -d' ' -f1 "$work/mem_app" | median)"
+    echo "proc:start_huge $(cut -d' ' -f1 "$work/mem_huge" | median)"
     echo "proc:peak_app_kb $(cut -d' ' -f2 "$work/mem_app" | median)"
+    echo "proc:peak_huge_kb $(cut -d' ' -f2 "$work/mem_huge" | median)"
     echo "proc:peak_bare_kb $(cut -d' ' -f2 "$work/start_bare" | median)"
+    echo "proc:peak_fair_kb $(cut -d' ' -f2 "$work/start_fair" | median)"
     echo "proc:file_kb $(awk -v b="$size100k" 'BEGIN { printf "%.1f", b / 1024 }')"
+    echo "proc:file_huge_kb $(awk -v b="$sizehuge" 'BEGIN { printf "%.1f", b / 1024 }')"
   } >> "$work/figures"
 fi
 
-# The table: figure, baseline, both medians, ratio, goal, whether the goal is met.
-awk '
+# The medians behind the table, kept for a look after the run.
+cp "$work/figures" "$build/figures.txt"
+
+# The table: figure, baseline, both medians, ratio, goal, whether the goal is met (a figure
+# without a goal is there to show where things stand).
+awk -v huge="$huge" '
   { v[$1] = $2 }
-  function row(label, fig, base, goal, unit,   r) {
-    if (!(fig in v) || !(base in v)) { printf "| %s | not measured | | | ≤ %.2f× | |\n", label, goal; return }
+  function row(label, fig, base, goal, unit,   r, g, verdict) {
+    g = goal > 0 ? sprintf("≤ %.2f×", goal) : "none"
+    if (!(fig in v) || !(base in v)) { printf "| %s | not measured | | | %s | |\n", label, g; return }
     r = v[fig] / v[base]
-    printf "| %s | %.2f %s | %.2f %s | %.2f× | ≤ %.2f× | %s |\n", label, v[fig], unit, v[base], unit, r, goal, (r <= goal ? "met" : "missed")
+    verdict = goal > 0 ? (r <= goal ? "met" : "missed") : ""
+    printf "| %s | %.2f %s | %.2f %s | %.2f× | %s | %s |\n", label, v[fig], unit, v[base], unit, r, g, verdict
+  }
+  function memory(label, peak, file) {
+    if (!(peak in v)) { printf "| peak memory, %s | not measured | | | ≤ 4.00× the file above the bare dialog | |\n", label; return }
+    above = v[peak] - v["proc:peak_bare_kb"]
+    r = above / v[file]
+    printf "| peak memory, %s: %.0f kB; bare dialog %.0f kB; file %.0f kB | %.0f kB above the bare dialog | %.0f kB file | %.2f× the file | ≤ 4.00× | %s |\n", \
+      label, v[peak], v["proc:peak_bare_kb"], v[file], above, v[file], r, (r <= 4 ? "met" : "missed")
   }
   END {
+    load_huge = "store:LoadHugeValue/" huge
     print "| figure | median | baseline median | ratio | goal | |"
     print "|---|---|---|---|---|---|"
-    row("SaveHosts, 1,000 records / durable write of the same bytes", "store:SaveHosts/1000", "store:DurableWrite/1000", 3.0, "ms")
-    row("SaveHosts, 100,000 records / durable write of the same bytes", "store:SaveHosts/100000", "store:DurableWrite/100000", 3.0, "ms")
+    row("SaveHosts, 1,000 records / durable write of the same bytes", "store:SaveHosts/1000", "store:DurableWrite/1000", 1.5, "ms")
+    row("SaveHosts, 100,000 records / durable write of the same bytes", "store:SaveHosts/100000", "store:DurableWrite/100000", 1.5, "ms")
     row("LoadHosts, 1,000 records / libxml2 streaming reader", "store:LoadHosts/1000", "store:Libxml2Load/1000", 2.0, "ms")
     row("LoadHosts, 100,000 records / libxml2 streaming reader", "store:LoadHosts/100000", "store:Libxml2Load/100000", 2.0, "ms")
+    row("LoadHosts, 1,000 records / pugixml in place (the limit)", "store:LoadHosts/1000", "store:PugixmlLoad/1000", 0, "ms")
+    row("LoadHosts, 100,000 records / pugixml in place (the limit)", "store:LoadHosts/100000", "store:PugixmlLoad/100000", 0, "ms")
     row("RefreshHostList, 100,000 rows offscreen / LoadHosts of them", "dialog:RefreshHostList/100000", "dialog:LoadHosts/100000", 0.25, "ms")
     row("one Add at 100,000 records, end to end / SaveHosts of the list", "dialog:AddEndToEnd/100000", "dialog:SaveHosts/100000", 1.5, "ms")
-    row("start-up to the dialog shown, 1,000 records / bare Qt dialog", "proc:start_app", "proc:start_bare", 1.25, "ms")
-    if ("proc:peak_app_kb" in v) {
-      above = v["proc:peak_app_kb"] - v["proc:peak_bare_kb"]
-      r = above / v["proc:file_kb"]
-      printf "| peak memory, 100,000 records shown: %.0f kB; bare dialog %.0f kB; file %.0f kB | %.0f kB above the bare dialog | %.0f kB file | %.2f× the file | ≤ 4.00× | %s |\n", \
-        v["proc:peak_app_kb"], v["proc:peak_bare_kb"], v["proc:file_kb"], above, v["proc:file_kb"], r, (r <= 4 ? "met" : "missed")
-      printf "\n(peak / (bare peak + file) = %.2f×)\n", v["proc:peak_app_kb"] / (v["proc:peak_bare_kb"] + v["proc:file_kb"])
-    } else {
-      print "| peak memory, 100,000 records shown | not measured | | | ≤ 4.00× the file above the bare dialog | |"
-    }
+    row("start-up to the dialog shown, 1,000 records / fair dialog (same widgets, texts, font)", "proc:start_app", "proc:start_fair", 1.15, "ms")
+    row("start-up to the dialog shown, 1,000 records / bare Qt dialog", "proc:start_app", "proc:start_bare", 0, "ms")
+    row("start-up to the dialog shown, 100,000 records / LoadHosts of the file", "proc:start_100k", "store:LoadHosts/100000", 2.0, "ms")
+    row("start-up to the dialog shown, one value of 50 MB / LoadHosts of the file", "proc:start_huge", load_huge, 2.0, "ms")
+    memory("100,000 records shown", "proc:peak_app_kb", "proc:file_kb")
+    memory("one value of 50 MB shown", "proc:peak_huge_kb", "proc:file_huge_kb")
+    if ("proc:peak_fair_kb" in v)
+      printf "\n(fair dialog peak %.0f kB; 100,000 records %.0f kB and one value of 50 MB %.0f kB above it)\n", \
+        v["proc:peak_fair_kb"], v["proc:peak_app_kb"] - v["proc:peak_fair_kb"], v["proc:peak_huge_kb"] - v["proc:peak_fair_kb"]
   }' "$work/figures"

@@ -1,37 +1,17 @@
 #include "HostArchive.h"
 
 #include <cerrno>
-#include <sstream>
 
-#include <boost/archive/archive_exception.hpp>
-#include <boost/archive/xml_oarchive.hpp>
 #include <boost/iostreams/device/array.hpp>
 #include <boost/iostreams/stream.hpp>
 #include <boost/serialization/vector.hpp>
 
 #include "HostXmlIArchive.h"
+#include "HostXmlOArchive.h"
 
 namespace {
 
 const char kListName[] = "host_list_";
-
-// The file is written and read as a text-mode stream on the platform it comes from would:
-// each line feed is stored as CR LF, and CR LF reads back as a line feed, inside values too.
-std::string ToCrLf(const std::string& text)
-{
-    std::string out;
-    // No line the writer makes is shorter than eight bytes ("\t<item>" and its line feed);
-    // only line feeds inside values can make the string grow once more.
-    out.reserve(text.size() + text.size() / 8);
-    // Whole runs between line feeds at a time: a large list is mostly such runs.
-    std::size_t from = 0;
-    for (std::size_t lf; (lf = text.find('\n', from)) != std::string::npos; from = lf + 1) {
-        out.append(text, from, lf - from);
-        out += "\r\n";
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
 
 void DropCrBeforeLf(std::string& bytes)
 {
@@ -45,20 +25,23 @@ void DropCrBeforeLf(std::string& bytes)
 
 } // namespace
 
+// The file is written as a text-mode stream on the platform it comes from would write it: each
+// line feed is stored as CR LF, inside values too (the archive writes them so), and CR LF
+// reads back as a line feed.
 std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
 {
-    std::ostringstream os;
+    std::string file;
+    // About 160 bytes for a record of the usual sizes; longer values let the string grow.
+    file.reserve(512 + list.size() * 160);
     {
-        boost::archive::xml_oarchive ar(os);
+        HostXmlOArchive ar(file);
         ar << boost::serialization::make_nvp(kListName, list);
+        ar.Finish();
     }
-    if (!os)
-        throw boost::archive::archive_exception(boost::archive::archive_exception::output_stream_error);
-    std::string text = os.str();
-    // The library ends the archive with one line end more than the format has.
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0)
-        text.pop_back();
-    return ToCrLf(text);
+    // The library's stream ends the archive with one line end more than the format has.
+    if (file.size() >= 4 && file.compare(file.size() - 4, 4, "\r\n\r\n") == 0)
+        file.resize(file.size() - 2);
+    return file;
 }
 
 void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list)

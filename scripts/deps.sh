@@ -10,7 +10,7 @@ build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-bas
 test=("${build[@]}" xvfb xdotool xclip x11-utils x11-apps imagemagick fonts-wqy-microhei
       weston dbus-daemon at-spi2-core python3-pyatspi
       dpkg-dev desktop-file-utils appstream lintian
-      clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libx11-dev python3 mount)
+      clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libpugixml-dev libx11-dev python3 mount)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

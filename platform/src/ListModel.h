@@ -37,10 +37,16 @@ private:
         int format;
     };
     Qt::Alignment AlignmentOf(int column) const;
+    const std::string& Cell(int row, int column) const; // an empty string where there is no cell
     void ScheduleFlush();
 
+    std::size_t Stride() const { return columns_.empty() ? 1 : columns_.size(); }
+    int StoredRows() const { return static_cast<int>(cells_.size() / Stride()); }
+
     std::vector<Column> columns_;
-    std::vector<std::vector<std::string>> rows_;
+    // The cells of all rows, row after row, Stride() cells each: a refill of many rows makes
+    // no allocation per row, and a clear frees no row of its own.
+    std::vector<std::string> cells_;
     int shown_ = 0;
     bool flushScheduled_ = false;
 };

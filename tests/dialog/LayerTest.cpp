@@ -1,5 +1,5 @@
 // The window layer's pure parts: text conversion, dialog units, the command line, the
-// session mutex and the dialog's own helpers.
+// session mutex, the list control's cells and the dialog's own helpers.
 
 #include <memory>
 
@@ -14,6 +14,7 @@
 #include "OwnRuntimeDir.h"
 #include "PortText.h"
 #include "qt/Text.h"
+#include "src/ListModel.h"
 
 namespace {
 
@@ -69,6 +70,45 @@ TEST(Text, AnInvalidByteBecomesAPrivateUseCharacter)
 TEST(Text, ALoneSurrogateFromQtBecomesTheReplacementCharacter)
 {
     EXPECT_EQ(ToBytes(QString(QChar(0xD800))), "\xef\xbf\xbd");
+}
+
+// Each cell stays with its row and column through rows added at the end and between others
+// and a column inserted among the columns; a clear empties every row.
+TEST(ListModel, CellsFollowRowAndColumnInsertions)
+{
+    platform::ListModel m;
+    m.InsertColumn(0, "a", 0);
+    m.InsertColumn(1, "b", 0);
+    EXPECT_EQ(m.InsertRow(0, "r0"), 0);
+    EXPECT_EQ(m.InsertRow(5, "r1"), 1); // past the end: appended
+    EXPECT_TRUE(m.SetText(1, 1, "r1b"));
+    EXPECT_EQ(m.InsertRow(1, "mid"), 1);
+    EXPECT_EQ(m.Text(0, 0), "r0");
+    EXPECT_EQ(m.Text(1, 0), "mid");
+    EXPECT_EQ(m.Text(1, 1), "");
+    EXPECT_EQ(m.Text(2, 0), "r1");
+    EXPECT_EQ(m.Text(2, 1), "r1b");
+
+    m.InsertColumn(1, "new", 0);
+    EXPECT_EQ(m.Text(2, 0), "r1");
+    EXPECT_EQ(m.Text(2, 1), "");
+    EXPECT_EQ(m.Text(2, 2), "r1b");
+    EXPECT_TRUE(m.SetText(0, 1, "r0new"));
+    EXPECT_EQ(m.Text(0, 1), "r0new");
+
+    EXPECT_FALSE(m.SetText(3, 0, "x"));
+    EXPECT_FALSE(m.SetText(0, 3, "x"));
+    EXPECT_FALSE(m.SetText(-1, 0, "x"));
+    EXPECT_EQ(m.Text(0, 7), "");
+    EXPECT_EQ(m.Text(-1, 0), "");
+    m.Flush();
+    EXPECT_EQ(m.rowCount(), 3);
+
+    m.Clear();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(m.Text(0, 0), "");
+    EXPECT_EQ(m.InsertRow(0, "again"), 0);
+    EXPECT_EQ(m.Text(0, 0), "again");
 }
 
 TEST(DialogUnits, BaseUnitsRoundTheLettersAverage)

@@ -271,6 +271,23 @@ TEST_F(ListDisplayTest, RefreshOfManyRowsShowsEveryRow)
     });
 }
 
+// The view is given the start of a very long value, cut before a character and marked with an
+// ellipsis; the row click still copies the whole value.
+TEST_F(ListDisplayTest, VeryLongValueIsShownCutAndCopiedWhole)
+{
+    const std::string prefix(4095, 'a');
+    const std::string password = prefix + "\xe7\x94\xa8" + std::string(20'000, 'b');
+    const SSHHostInfo host("10.0.0.1", 22, "user", password);
+    WriteStore({host});
+    CMarrowfeldDlg dlg;
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        EXPECT_EQ(w.list->model()->index(0, 3).data().toString(), ToQString(prefix) + QChar(0x2026));
+        EXPECT_EQ(ToBytes(w.list->model()->index(0, 2).data().toString()), "user");
+        ClickRow(w.list, 0);
+        EXPECT_TRUE(w.Fields()[3] == password);
+    });
+}
+
 TEST_F(ListDisplayTest, RefreshLeavesNoRowSelectedAndTheFieldsAsTheyAre)
 {
     const std::vector<SSHHostInfo> hosts = Hosts(3);

@@ -1,9 +1,12 @@
 // The bytes of private_ssh.xml: what the writer produces and what the reader takes back.
 #include <climits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <boost/archive/basic_archive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
 #include "HostArchive.h"
@@ -107,6 +110,41 @@ TEST(HostArchiveRoundTrip, FileFromTheOriginalPlatformSavesBackAsItWas)
     EXPECT_EQ(list[1].hostname(), "\xb7\xfe\xce\xf1\xc6\xf7");
     EXPECT_EQ(list[1].password(), "a<b>c&d\"e'f");
     EXPECT_EQ(WriteHostArchive(list), WithLibraryVersion(original));
+}
+
+// The library's own writer over a text stream, with the line ends the file has on disk: what
+// WriteHostArchive must produce byte for byte.
+std::string LibraryWriterBytes(const std::vector<SSHHostInfo>& list)
+{
+    std::ostringstream os;
+    {
+        boost::archive::xml_oarchive ar(os);
+        ar << boost::serialization::make_nvp("host_list_", list);
+    }
+    std::string text = os.str();
+    text.pop_back(); // the stream's own line end after the closing root tag
+    std::string file;
+    for (char c : text)
+        file += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return file;
+}
+
+TEST(HostArchiveRoundTrip, SameBytesAsTheLibrarysWriter)
+{
+    std::string long_escapes;
+    for (int i = 0; i < 20000; ++i)
+        long_escapes += "ab<>&\"'\n\r\t\x80\xff";
+    const std::vector<std::vector<SSHHostInfo>> lists = {
+        {},
+        {{"a<b>c&d\"e'f", INT_MIN, "<>&\"'", "&amp;&lt;"}, {"", INT_MAX, "\n", "\r\n\n"}},
+        {{std::string(3'000'000, 'x'), 0, long_escapes, std::string(100'000, '&')}},
+        std::vector<SSHHostInfo>(1000, SSHHostInfo("10.0.0.1", 22, "user", "pw&x")),
+    };
+    for (const auto& list : lists) {
+        const std::string ours = WriteHostArchive(list);
+        EXPECT_TRUE(ours == LibraryWriterBytes(list)) << "list of " << list.size() << " records";
+        EXPECT_EQ(Read(ours), list);
+    }
 }
 
 TEST(HostArchiveRead, LayoutsThatReadAlike)

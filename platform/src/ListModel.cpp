@@ -51,6 +51,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return Shown(Cell(index.row(), index.column()));
+    if (role == Qt::EditRole) // the whole cell, for whoever reads the value rather than shows it
+        return qt::ToQString(Cell(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(index.column()));
     return {};

@@ -115,7 +115,7 @@ std::vector<Row> Rows(QTableView* list)
     for (int r = 0; r < model->rowCount(); ++r) {
         Row row;
         for (int c = 0; c < model->columnCount(); ++c)
-            row.push_back(ToBytes(model->index(r, c).data().toString()));
+            row.push_back(ToBytes(model->index(r, c).data(Qt::EditRole).toString()));
         rows.push_back(row);
     }
     return rows;

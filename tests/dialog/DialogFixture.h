@@ -79,7 +79,7 @@ struct DialogWidgets {
 using Row = std::vector<std::string>;
 
 Row RowOf(const SSHHostInfo& host);                       // the four texts a record shows
-std::vector<Row> Rows(QTableView* list);                  // the list's texts as bytes
+std::vector<Row> Rows(QTableView* list);                  // the list's whole texts as bytes
 std::vector<int> SelectedRows(QTableView* list);          // ascending
 void ClickRow(QTableView* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int column = 0);
 void ClickBelowRows(QTableView* list);

@@ -10,6 +10,7 @@
 #include <boost/serialization/vector.hpp>
 
 #include "HostXmlIArchive.h"
+#include "Wipe.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
 
 void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list)
 {
+    const WipeOnExit wipe(file); // the text holds every password of the list
     DropCrBeforeLf(file);
     // Read in place: a large file is not copied again into a string stream.
     boost::iostreams::stream<boost::iostreams::array_source> is(file.data(), file.size());

@@ -74,15 +74,14 @@ TEST_F(SaveFailureTest, ReadOnlyFileAddStillShowsTheRowAndSaysNothing)
               std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
-// A link to itself: the save cannot find the file it is to replace and throws.
+// A file size limit far below the archive's size: writing fails part-way and the save throws.
 TEST_F(SaveFailureTest, SaveThatThrowsEndsTheCommandBeforeTheRefresh)
 {
     WriteStore(Hosts(2));
     TestDlg dlg;
     RunDialog(dlg, [&](DialogWidgets& w) {
-        std::filesystem::remove(dir_.File("private_ssh.xml"));
-        std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
         ClickRow(w.list, 0);
+        const FileSizeLimit limit;
         w.SetFields("1.2.3.4", "22", "u", "p");
         EXPECT_ANY_THROW(dlg.OnBnClickedAdd());
         EXPECT_EQ(dlg.m_store->host_list_.size(), 3u) << "the list was replaced before the save";

@@ -197,15 +197,15 @@ INSTANTIATE_TEST_SUITE_P(Arguments, WorkingDirectoryWarning,
 
 TEST_F(StartupTest, WriteErrorInAHandlerEndsTheDialogAndReachesTheErrorBox)
 {
-    // A link to itself: the store cannot even find the file to replace, and says so by an
-    // exception from the save.
-    std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
+    // A file size limit far below the archive's size: writing fails part-way, and the save
+    // says so by an exception.
     std::string expected;
     {
         const auto old = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
         SSHHostStore store;
         try {
+            const FileSizeLimit limit;
             store.SaveHosts();
         } catch (const std::exception& e) {
             expected = e.what();
@@ -217,6 +217,7 @@ TEST_F(StartupTest, WriteErrorInAHandlerEndsTheDialogAndReachesTheErrorBox)
     bool stillUp = true;
     RunWithDialog([&] { app->InitInstance(); }, [&](DialogWidgets& w) {
         w.SetFields("1.2.3.4", "22", "u", "p");
+        const FileSizeLimit limit;
         w.add->click();
         stillUp = w.dialog->isVisible();
         ASSERT_EQ(boxes_.calls.size(), 0u) << "reported once, by the application, after the dialog";

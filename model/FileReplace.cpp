@@ -99,6 +99,6 @@ ReplaceResult ReplaceFileContents(const std::string& path, const std::string& by
     if (target.directory_readable && ::fsync(target.directory.get()) != 0) {
         // Left to the file system's own write-back; the new file is in place either way.
     }
-    replacement.CloseInPlace();
+    replacement.CloseLanded();
     return Replaced(stamp);
 }

@@ -170,7 +170,7 @@ void ReplacementFile::PutInPlace()
     if (name_.empty()) {
         // Where no file has the name yet, the complete file gets it at once.
         if (LinkUnnamed(file_.get(), directory_, target_)) {
-            in_place_ = true;
+            landed_ = true;
             return;
         }
         LinkAsNewName();
@@ -180,7 +180,7 @@ void ReplacementFile::PutInPlace()
         Discard(failed);
     }
     name_.clear();
-    in_place_ = true;
+    landed_ = true;
 }
 
 void ReplacementFile::Discard(const std::system_error& failure)
@@ -198,7 +198,7 @@ void ReplacementFile::Abandon()
     name_.clear();
 }
 
-void ReplacementFile::CloseInPlace()
+void ReplacementFile::CloseLanded()
 {
     if (::close(file_.Release()) != 0) {
         // Nothing to report: the bytes were synced before the rename, and a failing close
@@ -210,7 +210,7 @@ ReplacementFile::~ReplacementFile()
 {
     // Reached with a name only when something other than a system error (no memory) is
     // already on its way out; the file is removed as well as it can be then.
-    if (!name_.empty() && !in_place_ && ::unlinkat(directory_, name_.c_str(), 0) != 0 && errno != ENOENT)
+    if (!name_.empty() && !landed_ && ::unlinkat(directory_, name_.c_str(), 0) != 0 && errno != ENOENT)
         std::perror(("remove " + name_).c_str());
 }
 

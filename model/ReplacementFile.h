@@ -25,8 +25,8 @@ public:
     void Abandon();
     // Abandons the file and throws failure (with a note when its name could not be removed).
     [[noreturn]] void Discard(const std::system_error& failure);
-    // Closes the file once it is in place.
-    void CloseInPlace();
+    // Closes the file once it is in place under the target's name.
+    void CloseLanded();
 
     ReplacementFile() = default;
     ReplacementFile(const ReplacementFile&) = delete;
@@ -40,7 +40,7 @@ private:
     std::string target_;
     UniqueFd file_;
     std::string name_; // empty while the file has no name of its own
-    bool in_place_ = false;
+    bool landed_ = false;
 };
 
 // Removes the stale ".<target>.XXXXXX" files that an interrupted save left in directory:

@@ -69,6 +69,9 @@ void KillAtRandomMoments(uid_t uid, const std::function<void()>& save_forever, c
     }
 }
 
+// The new file has a name of its own only for the instant between its link and the rename, so
+// a kill rarely finds one; the next save removes it. A named file for the whole write (the old
+// way) was left behind by most kills, passwords and all.
 TEST(SaveKilled, LeavesOneWholeFileAndNothingElse)
 {
     ScratchDir dir;
@@ -76,6 +79,7 @@ TEST(SaveKilled, LeavesOneWholeFileAndNothingElse)
     SSHHostStore store;
     store.host_list_ = a;
     ASSERT_TRUE(store.SaveHosts());
+    int left_behind = 0;
     KillAtRandomMoments(
         0,
         [&] {
@@ -86,11 +90,15 @@ TEST(SaveKilled, LeavesOneWholeFileAndNothingElse)
             }
         },
         [&] {
-            EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+            if (dir.Entries() != std::vector<std::string>{kFile})
+                ++left_behind;
             SSHHostStore loaded;
             ASSERT_NO_THROW(loaded.LoadHosts());
             EXPECT_TRUE(loaded.host_list_ == a || loaded.host_list_ == b) << loaded.host_list_.size() << " records";
+            ASSERT_TRUE(loaded.SaveHosts());
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
         });
+    EXPECT_LE(left_behind, 2) << "kills that found a named new file";
 }
 
 // Without a new file the switch cannot be atomic: a kill may leave the two lists mixed. But

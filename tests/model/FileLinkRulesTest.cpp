@@ -107,6 +107,29 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"AnotherUsersLinkInThatUsersDirectory", kOtherUser, 0777, kOtherUser, kNobody, kNobody, false}),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
+// A link that leads nowhere the file could be: the save says why, and nothing is written.
+// A link to itself used to throw from the save.
+TEST(OwnLinkThatLeadsNowhere, IsAFileThatCannotBeWrittenOrRead)
+{
+    struct Case {
+        const char* target;
+        std::errc why;
+    };
+    for (const Case& c : {Case{"private_ssh.xml", std::errc::too_many_symbolic_link_levels},
+                          Case{"../missing/accounts.xml", std::errc::no_such_file_or_directory}}) {
+        SCOPED_TRACE(c.target);
+        ScratchDir dir;
+        fs::create_directory("shared");
+        fs::create_symlink(c.target, kFile);
+        const ReplaceResult result = ReplaceFileContents(kFile, NewBytes());
+        EXPECT_FALSE(result.replaced);
+        EXPECT_EQ(result.error, c.why) << result.error.message();
+        EXPECT_FALSE(ReadFileContents(kFile));
+        EXPECT_EQ(FilesIn("shared"), std::vector<std::string>{"private_ssh.xml"});
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"shared"});
+    }
+}
+
 // Another user's file, writable by all, would hold this user's passwords where its owner reads
 // them: refused, in a sticky directory (where it cannot be renamed over) and elsewhere.
 TEST(FileOfAnotherUser, IsNeitherReplacedNorRewrittenInPlace)

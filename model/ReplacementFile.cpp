@@ -81,6 +81,21 @@ bool LinkUnnamed(int fd, int directory, const std::string& name)
     throw std::system_error(error, std::generic_category(), "link the new file as " + name);
 }
 
+// Whether name in directory is still the file open on fd.
+bool StillNamed(int fd, int directory, const std::string& name)
+{
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0)
+        ThrowErrno("fstat " + name);
+    struct stat named;
+    if (::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return false;
+        ThrowErrno("fstatat " + name);
+    }
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 void RemoveIfStale(int directory, const std::string& name)
 {
     struct stat seen;
@@ -100,9 +115,7 @@ void RemoveIfStale(int directory, const std::string& name)
             return; // a running save is writing it
         ThrowErrno("lock " + name);
     }
-    struct stat now;
-    if (::fstatat(directory, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != opened.st_dev ||
-        now.st_ino != opened.st_ino)
+    if (!StillNamed(file.get(), directory, name))
         return;
     // A directory that takes no change keeps it; the save then goes on without this cleanup.
     if (::unlinkat(directory, name.c_str(), 0) != 0 && errno != ENOENT && !NoNewFile(errno))
@@ -138,11 +151,15 @@ std::error_code ReplacementFile::Create(int directory, const std::string& target
                 ThrowErrno("create " + name);
             file_ = UniqueFd(fd);
             name_ = name;
+            // Between its creation and this lock another run may take it for a stale one: it
+            // then holds the lock, or has removed the name already. Either way, another name.
             if (::flock(file_.get(), LOCK_EX | LOCK_NB) != 0) {
                 if (errno != EWOULDBLOCK)
                     ThrowErrno("lock " + name);
-                // Another run took it for a stale one and removes it: take another name.
                 Abandon();
+                file_ = UniqueFd();
+            } else if (!StillNamed(file_.get(), directory, name)) {
+                name_.clear();
                 file_ = UniqueFd();
             }
         }

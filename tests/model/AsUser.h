@@ -15,6 +15,10 @@ constexpr uid_t kOtherUser = 65533; // a second local user, who only owns files
 // call that blocks ends the test instead of hanging it.
 int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds = 60);
 
+// From now on this process is refused unnamed files (O_TMPFILE) as a file system without them
+// refuses them, with EOPNOTSUPP: a seccomp filter on openat. Throws std::system_error.
+void RefuseUnnamedFiles();
+
 // Gives path (a link itself, not its target) to uid; throws std::system_error.
 void Own(const std::string& path, uid_t uid);
 

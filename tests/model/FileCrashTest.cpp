@@ -30,6 +30,11 @@ namespace {
 
 const char kFile[] = "private_ssh.xml";
 
+unsigned Mode(const std::string& path)
+{
+    return static_cast<unsigned>(fs::status(path).permissions()) & 07777;
+}
+
 std::vector<SSHHostInfo> List(int size, const std::string& tag)
 {
     std::vector<SSHHostInfo> list;
@@ -125,6 +130,67 @@ TEST(SaveKilled, InPlaceNeverLeavesTheFileCutShort)
                 << st.st_size << " bytes";
             EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
         });
+}
+
+// Where the file system has no unnamed files, the new file is named while it is written. Two
+// processes saving at once must not take each other's for a stale one (the one being written
+// is locked): every save goes through, and nothing is left.
+TEST(NamedNewFile, TwoSaversAtOnceLeaveEachOthersAlone)
+{
+    ScratchDir dir;
+    const auto saver = [](int first) {
+        return [first] {
+            RefuseUnnamedFiles();
+            umask(0277);
+            SSHHostStore store;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (int i = 0; i < 300 && std::chrono::steady_clock::now() < deadline; ++i) {
+                store.host_list_ = List((i + first) % 2 == 0 ? 300 : 200, "s");
+                if (!store.SaveHosts())
+                    return 1;
+            }
+            return 0;
+        };
+    };
+    int results[2] = {-1, -1};
+    std::thread other([&] { results[1] = RunAs(kNobody, saver(1)); });
+    results[0] = RunAs(kNobody, saver(0));
+    other.join();
+    EXPECT_EQ(results[0], 0);
+    EXPECT_EQ(results[1], 0);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+    EXPECT_EQ(Mode(kFile), 0600u);
+}
+
+// A kill while the named file is written leaves it; the next save removes it.
+TEST(NamedNewFile, KilledSaveLeavesAFileThatTheNextSaveRemoves)
+{
+    ScratchDir dir;
+    const std::vector<SSHHostInfo> a = List(20000, "a"), b = List(15000, "b");
+    SSHHostStore store;
+    store.host_list_ = a;
+    ASSERT_TRUE(store.SaveHosts());
+    int left_behind = 0;
+    KillAtRandomMoments(
+        0,
+        [&] {
+            RefuseUnnamedFiles();
+            for (int i = 0; i < 10000; ++i) {
+                store.host_list_ = i % 2 == 0 ? b : a;
+                if (!store.SaveHosts())
+                    _exit(1);
+            }
+        },
+        [&] {
+            if (dir.Entries() != std::vector<std::string>{kFile})
+                ++left_behind;
+            SSHHostStore loaded;
+            ASSERT_NO_THROW(loaded.LoadHosts());
+            EXPECT_TRUE(loaded.host_list_ == a || loaded.host_list_ == b) << loaded.host_list_.size() << " records";
+            ASSERT_TRUE(loaded.SaveHosts());
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+        });
+    EXPECT_GT(left_behind, 0) << "no kill met a named file: the fallback was not exercised";
 }
 
 // Named temporary files of an interrupted save, and look-alikes that must stay.

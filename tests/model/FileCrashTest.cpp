@@ -162,24 +162,22 @@ TEST(NamedNewFile, TwoSaversAtOnceLeaveEachOthersAlone)
     EXPECT_EQ(Mode(kFile), 0600u);
 }
 
-// A kill while the named file is written leaves it; the next save removes it.
+// A kill while the named file is written leaves it; the next save removes it. The saver
+// writes ready-made bytes, so that nearly all of its time is spent with the named file.
 TEST(NamedNewFile, KilledSaveLeavesAFileThatTheNextSaveRemoves)
 {
     ScratchDir dir;
     const std::vector<SSHHostInfo> a = List(20000, "a"), b = List(15000, "b");
-    SSHHostStore store;
-    store.host_list_ = a;
-    ASSERT_TRUE(store.SaveHosts());
+    const std::string a_bytes = WriteHostArchive(a), b_bytes = WriteHostArchive(b);
+    WriteBytes(kFile, a_bytes);
     int left_behind = 0;
     KillAtRandomMoments(
         0,
         [&] {
             RefuseUnnamedFiles();
-            for (int i = 0; i < 10000; ++i) {
-                store.host_list_ = i % 2 == 0 ? b : a;
-                if (!store.SaveHosts())
+            for (int i = 0; i < 10000; ++i)
+                if (!ReplaceFileContents(kFile, i % 2 == 0 ? b_bytes : a_bytes).replaced)
                     _exit(1);
-            }
         },
         [&] {
             if (dir.Entries() != std::vector<std::string>{kFile})

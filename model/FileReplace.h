@@ -15,11 +15,12 @@
 // readable and writable by its owner only, whatever the umask; an existing one keeps its
 // permissions and owner. Where the directory takes no new file (or the group cannot be kept)
 // but the user's own file may be written, it is rewritten in place: room for the new size is
-// reserved first, so a full disk leaves it whole, but a crash part-way can leave a mix.
+// reserved first, so a full disk leaves it whole, but a crash (or an I/O error) part-way can
+// leave old and new bytes mixed; it is never shorter than the shorter of the two contents.
 //
-// Throws std::system_error when writing fails; the old file is then left whole and no other
-// file is left behind. Once the new file is in place the save is a success, even where the
-// directory cannot be synced.
+// Throws std::system_error when writing fails; the old file is then left whole (but for the
+// mix above) and no other file is left behind. Once the new file is in place the save is a
+// success, even where the directory cannot be synced.
 struct ReplaceResult {
     bool replaced = false; // false: the file could not be opened for writing; nothing was written
     std::error_code error; // why not, when not replaced (a FileError for the refusals above)

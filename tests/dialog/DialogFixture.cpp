@@ -65,7 +65,8 @@ int FileWriteCounter::Take()
             break;
         for (ssize_t offset = 0; offset < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-            if ((event->mask & (IN_MOVED_TO | IN_CREATE)) && event->len > 0 && std::strcmp(event->name, "private_ssh.xml") == 0)
+            if ((event->mask & (IN_MOVED_TO | IN_CREATE)) && event->len > 0 &&
+                std::strcmp(event->name, "private_ssh.xml") == 0)
                 ++count;
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }

@@ -29,7 +29,8 @@ std::vector<SSHHostInfo> List(int size)
 {
     std::vector<SSHHostInfo> list;
     for (int i = 0; i < size; ++i)
-        list.emplace_back("10.3.0." + std::to_string(i), 22, "user" + std::to_string(i), "password" + std::to_string(i));
+        list.emplace_back("10.3.0." + std::to_string(i), 22, "user" + std::to_string(i),
+                          "password" + std::to_string(i));
     return list;
 }
 

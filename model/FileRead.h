@@ -11,8 +11,9 @@ struct FileContents {
 };
 
 // Reads the whole regular file at name. Empty when there is no such file that may be opened:
-// none at all, a directory, pipe or device in its place, no permission. Throws
-// std::system_error when reading fails.
+// none at all, a directory, pipe or device in its place, no permission, or a symbolic link
+// that belongs to another user (only this user's links, or root's in root's directory, are
+// followed). Throws std::system_error when reading fails.
 std::optional<FileContents> ReadFileContents(const std::string& name);
 
 // The stamp of the file now at name, under the same rules as ReadFileContents but without

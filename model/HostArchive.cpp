@@ -1,13 +1,12 @@
 #include "HostArchive.h"
 
-#include <cerrno>
-
 #include <boost/iostreams/device/array.hpp>
 #include <boost/iostreams/stream.hpp>
 #include <boost/serialization/vector.hpp>
 
 #include "HostXmlIArchive.h"
 #include "HostXmlOArchive.h"
+#include "Wipe.h"
 
 namespace {
 
@@ -46,12 +45,10 @@ std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
 
 void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list)
 {
+    const WipeOnExit wipe(file); // the text holds every password of the list
     DropCrBeforeLf(file);
     // Read in place: a large file is not copied again into a string stream.
     boost::iostreams::stream<boost::iostreams::array_source> is(file.data(), file.size());
-    // The library appends strerror(errno) to some of its read errors; start from a clean
-    // errno so that an earlier, unrelated failure is not shown as their cause.
-    errno = 0;
     HostXmlIArchive ar(is);
     ar >> boost::serialization::make_nvp(kListName, list);
 }

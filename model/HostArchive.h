@@ -13,5 +13,5 @@ std::string WriteHostArchive(const std::vector<SSHHostInfo>& list);
 // The library empties the list once it has read the list's start tag and appends each
 // record when all four of its members have been read, so a failure keeps the records read
 // completely. Failures are the archive's exceptions, or std::length_error for a count no
-// list can hold.
+// list can hold. The bytes are wiped once read, since they hold every password.
 void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list);

@@ -65,12 +65,31 @@ int FileWriteCounter::Take()
             break;
         for (ssize_t offset = 0; offset < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-            if ((event->mask & IN_MOVED_TO) && event->len > 0 && std::strcmp(event->name, "private_ssh.xml") == 0)
+            if ((event->mask & (IN_MOVED_TO | IN_CREATE)) && event->len > 0 &&
+                std::strcmp(event->name, "private_ssh.xml") == 0)
                 ++count;
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
     return count;
+}
+
+FileSizeLimit::FileSizeLimit()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    if (::getrlimit(RLIMIT_FSIZE, &previous_) != 0 || ::sigaction(SIGXFSZ, &ignore, &previous_action_) != 0)
+        throw std::runtime_error("file size limit: " + std::string(std::strerror(errno)));
+    struct rlimit small = previous_;
+    small.rlim_cur = 100;
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+        throw std::runtime_error("file size limit: " + std::string(std::strerror(errno)));
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    if (::setrlimit(RLIMIT_FSIZE, &previous_) != 0 || ::sigaction(SIGXFSZ, &previous_action_, nullptr) != 0)
+        ADD_FAILURE() << "file size limit not restored: " << std::strerror(errno);
 }
 
 DialogWidgets DialogWidgets::Find(QDialog* dialog)

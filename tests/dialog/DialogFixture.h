@@ -15,6 +15,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "FileBytes.h"
 #include "HostArchive.h"
@@ -44,7 +46,8 @@ private:
 };
 
 // Counts the saves of private_ssh.xml in a directory. A save writes a new file and renames
-// it over the old one, so each save is one IN_MOVED_TO event of that name. The other events
+// it over the old one, or links it under that name where there was none, so each save is one
+// IN_MOVED_TO or IN_CREATE event of that name. The other events
 // are watched too: the kernel merges equal events that follow each other unread.
 class FileWriteCounter {
 public:
@@ -56,6 +59,20 @@ public:
 
 private:
     int fd_;
+};
+
+// Makes every write of this process fail past a few bytes (EFBIG, SIGXFSZ ignored) while it
+// lives: a save then fails part-way and throws. The old limit and signal action come back.
+class FileSizeLimit {
+public:
+    FileSizeLimit();
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit previous_;
+    struct sigaction previous_action_;
 };
 
 // The account dialog's widgets, found by their template names.

@@ -65,33 +65,6 @@ std::string FailureText(const std::string& reason)
            "。\n这次更改没有保存，列表仍是文件中的内容。排除原因后可以再试一次。";
 }
 
-// A file size limit for the whole process while it lives: writes past it fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old_), 0);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        EXPECT_NE(previous_, SIG_ERR);
-        const rlimit limit{bytes, old_.rlim_max};
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit() { Lift(); }
-    void Lift()
-    {
-        if (lifted_)
-            return;
-        lifted_ = true;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &old_), 0);
-        EXPECT_NE(std::signal(SIGXFSZ, previous_), SIG_ERR);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = SIG_DFL;
-    bool lifted_ = false;
-};
-
 // A small file system mounted over a directory while it lives (root only).
 class SmallDisk {
 public:
@@ -182,7 +155,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (c.fault == Fault::FileSizeLimit)
-                limit = std::make_unique<FileSizeLimit>(100);
+                limit = std::make_unique<FileSizeLimit>();
             button->click();
         }
         ASSERT_EQ(boxes_.calls.size(), 1u);

@@ -54,6 +54,7 @@ struct Unwritable {
     const char* name;
     unsigned file_mode;
     unsigned dir_mode;
+    bool saver_owns_file; // else root does
     Outcome outcome;
     bool new_content; // else the old bytes stay
 };
@@ -72,6 +73,9 @@ TEST_P(SaveWhereWritingIsRestricted, KeepsTheFileWholeAndLeavesNothingBehind)
     const std::string old = Fixture("three.xml");
     WriteBytes(kFile, old);
     ASSERT_EQ(chmod(kFile, c.file_mode), 0);
+    if (c.saver_owns_file) {
+        ASSERT_EQ(chown(kFile, 65534, 65534), 0);
+    }
     ASSERT_EQ(chmod(dir.path().c_str(), c.dir_mode), 0);
 
     EXPECT_EQ(SaveInChild(/*unprivileged=*/true), c.outcome);
@@ -84,12 +88,15 @@ TEST_P(SaveWhereWritingIsRestricted, KeepsTheFileWholeAndLeavesNothingBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveWhereWritingIsRestricted,
-    testing::Values(Unwritable{"ReadOnlyFile", 0444, 0777, kNotWritable, false},
-                    Unwritable{"ReadOnlyFileAndDirectory", 0644, 0555, kNotWritable, false},
-                    // No new file can be made, but the file itself may be written: in place.
-                    Unwritable{"WritableFileInReadOnlyDirectory", 0666, 0555, kSaved, true},
-                    // A new file would change the owner, which the saver cannot keep: in place.
-                    Unwritable{"FileOfAnotherOwnerWritableByAll", 0666, 0777, kSaved, true}),
+    testing::Values(Unwritable{"ReadOnlyFile", 0444, 0777, false, kNotWritable, false},
+                    Unwritable{"ReadOnlyFileAndDirectory", 0644, 0555, false, kNotWritable, false},
+                    Unwritable{"OwnReadOnlyFile", 0400, 0777, true, kNotWritable, false},
+                    // No new file can be made, but the saver's own file may be written: in place.
+                    Unwritable{"OwnWritableFileInReadOnlyDirectory", 0640, 0555, true, kSaved, true},
+                    // Another user's file would hold the passwords where that user reads them:
+                    // not rewritten in place, and a new file could not keep its owner.
+                    Unwritable{"WritableFileOfAnotherUserInReadOnlyDirectory", 0666, 0555, false, kNotWritable, false},
+                    Unwritable{"FileOfAnotherUserWritableByAll", 0666, 0777, false, kNotWritable, false}),
     [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
 
 TEST(SaveHosts, NewDirectoryWithoutWriteAccessGivesFalse)

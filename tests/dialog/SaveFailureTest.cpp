@@ -128,6 +128,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
     case Fault::LinkLoop:
         initial.clear();
         std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
+        writes_->Take(); // making the link is no save
         break;
     }
     const std::string before = c.fault == Fault::LinkLoop ? std::string() : StoreBytes();

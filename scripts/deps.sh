@@ -5,10 +5,10 @@ set -euo pipefail
 
 # qt6-wayland: Qt's Wayland plugin, so that the program runs natively on a Wayland desktop.
 build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev qt6-wayland libsystemd-dev)
-# Real-window tests (X11, and Wayland driven through the accessibility bus), the Debian
+# Real-window tests (pytest; X11, and Wayland driven through the accessibility bus), the Debian
 # package's build and checks, fuzzing and benchmarks.
 test=("${build[@]}" xvfb xdotool xclip x11-utils x11-apps imagemagick fonts-wqy-microhei
-      weston dbus-daemon at-spi2-core python3-pyatspi
+      weston dbus-daemon at-spi2-core python3-pyatspi python3-pytest
       dpkg-dev desktop-file-utils appstream lintian
       clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libpugixml-dev libx11-dev python3 mount)
 

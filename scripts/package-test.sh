@@ -63,5 +63,11 @@ trap '"${sudo[@]}" apt-get purge -y -qq -o DPkg::Lock::Timeout=300 marrowfeld >/
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >"$out/apt.log" 2>&1 ||
   { cat "$out/apt.log" >&2; fail "apt-get could not install $deb"; }
 [ "$(command -v marrowfeld)" = /usr/bin/marrowfeld ] || fail "marrowfeld is not on the path after the install"
-bash tests/e2e/installed_program_test.sh /usr/bin/marrowfeld "$out/artefacts"
+# The real-window test of the installed program; the build's tool says where the dialog's
+# controls are. Debian's interpreter, which sees Debian's pytest.
+geometry="$build/tests/e2e/dialog_geometry"
+[ -x "$geometry" ] || fail "$geometry is missing: build the default preset first"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -p no:cacheprovider -q -rA --rootdir=tests/e2e \
+  tests/e2e/test_installed_program.py --program=/usr/bin/marrowfeld --geometry-tool="$geometry" \
+  --artefacts="$out/artefacts"
 echo "package-test: passed"

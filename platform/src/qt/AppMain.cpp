@@ -8,8 +8,8 @@
 #include <QApplication>
 
 #include "CommandLine.h"
-#include "ProcessHardening.h"
-#include "Resources.h"
+#include "posix/ProcessHardening.h"
+#include "ResourceTable.h"
 #include "WinApp.h"
 
 int main(int argc, char** argv)

@@ -1,10 +1,10 @@
 // The program's resources: the account dialog's template, the icon and the version.
 
-#include "Resources.h"
+#include "ResourceTable.h"
 
+#include "ResourceIds.h"
 #include "Version.h"
 #include "WinStyles.h"
-#include "resource.h"
 
 #include "icons/marrowfeld-16.xpm"
 #include "icons/marrowfeld-32.xpm"

@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "ResourceTable.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The program's resources: the account dialog's template, the icon and the version.
 
-#include "ResourceTable.h"
+#include "ProgramResources.h"
 
 #include "ResourceIds.h"
 #include "Version.h"
@@ -50,4 +50,4 @@ const platform::ResourceTable kResources = {kDialogs, 1, kIcons, 1, &kVersion};
 
 } // namespace
 
-const platform::ResourceTable& platform::ApplicationResources() { return kResources; }
+const platform::ResourceTable& ProgramResources() { return kResources; }

@@ -12,7 +12,6 @@
 #include "Dialog.h"
 #include "DialogAccessible.h"
 #include "Icons.h"
-#include "ListCtrl.h"
 #include "ListView.h"
 #include "WinStyles.h"
 #include "qt/Text.h"

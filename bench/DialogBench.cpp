@@ -19,14 +19,18 @@
 #include "CommandLine.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBoxSeam.h"
+#include "ProgramResources.h"
 #include "SSHHostStore.h"
 #include "WinApp.h"
 #include "WinMessages.h"
 
 namespace {
 
-// The dialog looks its icon up through the application object.
-class BenchApp : public CWinApp {};
+// The dialog looks its icon up through the application object, in the program's resources.
+class BenchApp : public CWinApp {
+public:
+    BenchApp() { platform::RegisterResources(ProgramResources()); }
+};
 BenchApp theBenchApp;
 
 void StartQt()

@@ -12,7 +12,7 @@
 #include "Edit.h"
 #include "ListCtrl.h"
 #include "SSHHostInfo.h"
-#include "resource.h"
+#include "ResourceIds.h"
 
 class SSHHostStore;
 

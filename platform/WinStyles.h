@@ -23,8 +23,6 @@ constexpr DWORD WS_EX_APPWINDOW = 0x00040000; // has a task bar entry
 constexpr DWORD LVS_REPORT = 0x0001;       // list control: report view with columns
 constexpr DWORD LVS_SINGLESEL = 0x0004;    // one selected row at most
 constexpr DWORD LVS_SHOWSELALWAYS = 0x0008; // selection drawn without focus too
-constexpr DWORD LVS_SORTASCENDING = 0x0010;
-constexpr DWORD LVS_SORTDESCENDING = 0x0020;
 constexpr DWORD LVS_ALIGNLEFT = 0x0800;
 
 constexpr DWORD BS_PUSHBUTTON = 0x0000;    // push button
@@ -34,6 +32,4 @@ constexpr DWORD BS_TYPEMASK = 0x000F;
 
 constexpr DWORD SS_LEFT = 0x0000;          // static text, left-aligned, wrapped
 
-constexpr DWORD ES_PASSWORD = 0x0020;      // edit shows bullets
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;   // edit scrolls horizontally as text is typed
-constexpr DWORD ES_NUMBER = 0x2000;        // edit takes digits only

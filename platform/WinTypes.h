@@ -7,7 +7,6 @@
 using BOOL = int;                   // 32-bit truth value
 using UINT = unsigned int;          // unsigned 32-bit
 using DWORD = std::uint32_t;        // unsigned 32-bit
-using WORD = std::uint16_t;         // unsigned 16-bit
 using INT_PTR = std::intptr_t;      // signed integer as wide as a pointer
 using UINT_PTR = std::uintptr_t;    // unsigned integer as wide as a pointer
 using WPARAM = std::uintptr_t;      // first message parameter
@@ -32,7 +31,6 @@ constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
 #define afx_msg // marks message handlers, as in the framework
-#define PASCAL  // calling convention marker of the framework, nothing on Linux
 
 struct POINT {
     int x;

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "Dialog.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "WinStyles.h"
-#include "src/DialogHost.h"
+#include "src/qt/DialogHost.h"
 
 namespace {
 

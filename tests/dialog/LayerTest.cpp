@@ -14,7 +14,8 @@
 #include "OwnRuntimeDir.h"
 #include "PortText.h"
 #include "qt/Text.h"
-#include "src/ListModel.h"
+#include "src/qt/ListModel.h"
+#include "src/portable/ByteCodec.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ TEST_P(TextRoundTrip, BytesSurviveQString)
 {
     const std::string& bytes = GetParam().bytes;
     EXPECT_EQ(ToBytes(ToQString(bytes)), bytes);
-    const std::u32string points = platform::qt::DecodeBytes(bytes);
-    EXPECT_EQ(platform::qt::EncodeCodePoints(points), bytes);
+    const std::u32string points = platform::DecodeBytes(bytes);
+    EXPECT_EQ(platform::EncodeCodePoints(points), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +65,7 @@ TEST(Text, AnInvalidByteBecomesAPrivateUseCharacter)
 {
     const QString text = ToQString("a\xff");
     ASSERT_EQ(text.size(), 3); // 'a' and one surrogate pair
-    EXPECT_EQ(QChar::surrogateToUcs4(text.at(1), text.at(2)), platform::qt::kByteEscapeBase + 0xFF);
+    EXPECT_EQ(QChar::surrogateToUcs4(text.at(1), text.at(2)), platform::kByteEscapeBase + 0xFF);
 }
 
 TEST(Text, ALoneSurrogateFromQtBecomesTheReplacementCharacter)
@@ -144,7 +145,7 @@ TEST_P(CommandLineRoundTrip, SplittingTheLineGivesTheArgumentsBack)
     ASSERT_EQ(count, static_cast<int>(arguments.size()));
     for (int i = 0; i < count; ++i) {
         const std::wstring w(argv[i]);
-        EXPECT_EQ(platform::qt::EncodeCodePoints(std::u32string(w.begin(), w.end())), arguments[i]) << "argument " << i;
+        EXPECT_EQ(platform::EncodeCodePoints(std::u32string(w.begin(), w.end())), arguments[i]) << "argument " << i;
     }
     LocalFree(argv);
 }

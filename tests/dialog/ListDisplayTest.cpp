@@ -9,7 +9,7 @@
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "SSHHostStore.h"
 #include "DialogUnits.h"
 #include "qt/Text.h"

@@ -12,8 +12,9 @@
 #include <optional>
 
 #include "DialogUnits.h"
-#include "Resources.h"
-#include "resource.h"
+#include "ProgramResources.h"
+#include "ResourceIds.h"
+#include "ResourceTable.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     }
     const int width = Number(argv[1]);
     const int height = Number(argv[2]);
+    platform::RegisterResources(ProgramResources());
     const platform::DialogTemplate* t = platform::FindDialogTemplate(IDD_ACCOUNT_DIALOG);
     if (!t) {
         std::fprintf(stderr, "dialog_geometry: no template IDD_ACCOUNT_DIALOG in the resources\n");

@@ -1,6 +1,6 @@
 #pragma once
 
-// Resource ids of the program.
+// Resource ids of the program: its dialog template, its icon and the dialog's controls.
 
 #define IDD_ACCOUNT_DIALOG 102 // the account dialog's template
 #define IDR_MAINFRAME 128      // the program's icon

@@ -1,7 +1,7 @@
 #include "WinApp.h"
 
 #include "Icons.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 
 namespace {
 CWinApp* g_app = nullptr;

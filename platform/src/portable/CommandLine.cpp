@@ -3,48 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <optional>
 
-#include <unistd.h>
-
-#include "qt/Text.h"
+#include "ArgumentQuoting.h"
+#include "ByteCodec.h"
 
 namespace {
-
-std::optional<std::vector<std::string>>& Arguments()
-{
-    static std::optional<std::vector<std::string>> arguments;
-    return arguments;
-}
-
-std::vector<std::string> ReadProcCmdline()
-{
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<std::string> arguments;
-    std::string::size_type start = 0;
-    while (start < all.size()) {
-        const std::string::size_type end = all.find('\0', start);
-        arguments.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return arguments;
-}
-
-std::wstring Widen(const std::string& bytes)
-{
-    const std::u32string points = platform::qt::DecodeBytes(bytes);
-    return std::wstring(points.begin(), points.end());
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    return platform::qt::EncodeCodePoints(std::u32string(text.begin(), text.end()));
-}
 
 // Quotes one argument so that the Windows rules split it back out unchanged.
 void AppendQuoted(std::wstring& line, const std::wstring& argument)
@@ -149,26 +113,22 @@ std::vector<std::wstring> Split(const wchar_t* p)
 } // namespace
 
 namespace platform {
-void SetProcessArguments(std::vector<std::string> arguments) { Arguments() = std::move(arguments); }
-} // namespace platform
 
-LPWSTR GetCommandLineW()
+std::wstring JoinArguments(const std::vector<std::string>& arguments)
 {
-    static std::wstring line; // like Windows' buffer: valid until the next call changes it
-    if (!Arguments())
-        Arguments() = ReadProcCmdline();
-    line.clear();
-    const std::vector<std::string>& arguments = *Arguments();
+    std::wstring line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i == 0) {
-            AppendProgram(line, Widen(arguments[0]));
+            AppendProgram(line, WideFromBytes(arguments[0]));
         } else {
             line += L' ';
-            AppendQuoted(line, Widen(arguments[i]));
+            AppendQuoted(line, WideFromBytes(arguments[i]));
         }
     }
-    return line.data();
+    return line;
 }
+
+} // namespace platform
 
 LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count)
 {
@@ -203,11 +163,4 @@ HLOCAL LocalFree(HLOCAL block)
 {
     std::free(block);
     return nullptr;
-}
-
-BOOL SetCurrentDirectoryW(LPCWSTR path)
-{
-    if (path == nullptr)
-        return FALSE;
-    return ::chdir(Narrow(path).c_str()) == 0 ? TRUE : FALSE;
 }

@@ -1,10 +1,10 @@
 // The program's resources: the account dialog's template, the icon and the version.
 
-#include "Resources.h"
+#include "ProgramResources.h"
 
+#include "ResourceIds.h"
 #include "Version.h"
 #include "WinStyles.h"
-#include "resource.h"
 
 #include "icons/marrowfeld-16.xpm"
 #include "icons/marrowfeld-32.xpm"
@@ -50,4 +50,4 @@ const platform::ResourceTable kResources = {kDialogs, 1, kIcons, 1, &kVersion};
 
 } // namespace
 
-const platform::ResourceTable& platform::ApplicationResources() { return kResources; }
+const platform::ResourceTable& ProgramResources() { return kResources; }

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "ListCtrl.h"
+#include "ListCtrlConstants.h"
 #include "qt/Text.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
-#include "qt/Text.h"
+#include "ByteCodec.h"
 
-namespace platform::qt {
+namespace platform {
 
 namespace {
 
@@ -99,38 +99,15 @@ std::string EncodeCodePoints(const std::u32string& text)
     return bytes;
 }
 
-QString ToQString(const std::string& bytes)
+std::wstring WideFromBytes(const std::string& bytes)
 {
-    // Plain ASCII, the usual case, needs no decoding of its own.
-    bool ascii = true;
-    for (char b : bytes) {
-        if (static_cast<unsigned char>(b) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const std::u32string text = DecodeBytes(bytes);
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+    const std::u32string points = DecodeBytes(bytes);
+    return std::wstring(points.begin(), points.end());
 }
 
-std::string ToBytes(const QString& text)
+std::string BytesFromWide(const std::wstring& text)
 {
-    std::u32string points;
-    points.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            points += QChar::surrogateToUcs4(c, text.at(i + 1));
-            ++i;
-        } else if (c.isSurrogate()) {
-            points += 0xFFFD;
-        } else {
-            points += c.unicode();
-        }
-    }
-    return EncodeCodePoints(points);
+    return EncodeCodePoints(std::u32string(text.begin(), text.end()));
 }
 
-} // namespace platform::qt
+} // namespace platform

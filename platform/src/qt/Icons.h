@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "WinTypes.h"
 
 namespace platform {

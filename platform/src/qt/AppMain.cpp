@@ -8,8 +8,8 @@
 #include <QApplication>
 
 #include "CommandLine.h"
-#include "ProcessHardening.h"
-#include "Resources.h"
+#include "posix/ProcessHardening.h"
+#include "ResourceTable.h"
 #include "WinApp.h"
 
 int main(int argc, char** argv)
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {program.data(), nullptr};
     QApplication application(qtArgc, qtArgv);
-    if (const platform::VersionResource* version = platform::ApplicationResources().version)
+    if (const platform::VersionResource* version = platform::FindVersion())
         QApplication::setApplicationVersion(QString::fromLatin1(version->productVersion));
 
     CWinApp* app = AfxGetApp();

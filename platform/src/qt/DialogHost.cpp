@@ -7,12 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include "Dialog.h"
 #include "DialogAccessible.h"
 #include "Icons.h"
-#include "ListCtrl.h"
 #include "ListView.h"
 #include "WinStyles.h"
 #include "qt/Text.h"
@@ -168,10 +166,6 @@ QWidget* DialogHost::CreateControl(const DialogItemTemplate& item)
     if (SameClass(item.className, "Edit")) {
         auto* edit = new QLineEdit(text, this);
         edit->setFrame((item.style & WS_BORDER) != 0);
-        if (item.style & ES_PASSWORD)
-            edit->setEchoMode(QLineEdit::Password);
-        if (item.style & ES_NUMBER)
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         return edit;
     }
     return nullptr;

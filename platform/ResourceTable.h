@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's resources as data: dialog templates, icons and the version. The program's
-// res/ library defines ApplicationResources(); the layer looks templates and icons up in it
-// by id, the way the framework finds them in the executable on Windows.
+// The program's resources as data: dialog templates, icons and the version. The program
+// owns its table and hands it to the layer with RegisterResources before the application
+// object's InitInstance runs; the layer looks templates and icons up in it by id, the way
+// the framework finds them in the executable on Windows.
 
 #include <cstddef>
 
@@ -59,10 +60,13 @@ struct ResourceTable {
     const VersionResource* version;
 };
 
-// Defined by the program's resource library.
-const ResourceTable& ApplicationResources();
+// Makes table the one the lookups below search; it must outlive them. A later call
+// replaces it.
+void RegisterResources(const ResourceTable& table);
 
-const DialogTemplate* FindDialogTemplate(UINT id); // null when there is none
-const IconResource* FindIcon(UINT id);             // null when there is none
+// Null when the table has none; std::logic_error when no table is registered.
+const DialogTemplate* FindDialogTemplate(UINT id);
+const IconResource* FindIcon(UINT id);
+const VersionResource* FindVersion();
 
 } // namespace platform

@@ -8,7 +8,7 @@
 #include <QDialog>
 
 #include "DialogUnits.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 
 class CDialog;
 

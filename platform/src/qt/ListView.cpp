@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include "ListCtrl.h"
+#include "ListCtrlConstants.h"
 #include "WinStyles.h"
 #include "qt/Text.h"
 

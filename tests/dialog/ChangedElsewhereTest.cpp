@@ -25,14 +25,6 @@ public:
 const char kReloaded[] =
     "帐号文件 private_ssh.xml 已被其他程序修改，列表已重新读取。\n这次更改没有保存，请确认列表后再试一次。";
 
-std::vector<Row> RowsOf(const std::vector<SSHHostInfo>& hosts)
-{
-    std::vector<Row> rows;
-    for (const SSHHostInfo& host : hosts)
-        rows.push_back(RowOf(host));
-    return rows;
-}
-
 enum class Command { Add, Delete, Modify };
 enum class Elsewhere { OtherStoreSaves, RewrittenInPlace, Removed, Created, PermissionsOnly };
 

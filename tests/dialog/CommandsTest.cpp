@@ -15,14 +15,6 @@ const char kIncompleteCaption[] = "错误";
 const char kDomainPrompt[] = "建议服务器地址尽量使用IP地址而不是域名。要继续吗?";
 const char kDomainCaption[] = "安全提示";
 
-std::vector<Row> RowsOf(const std::vector<SSHHostInfo>& hosts)
-{
-    std::vector<Row> rows;
-    for (const SSHHostInfo& host : hosts)
-        rows.push_back(RowOf(host));
-    return rows;
-}
-
 class CommandsTest : public DialogTest {
 protected:
     // Runs the dialog on `initial`; act works on the widgets; then everything is compared.

@@ -15,6 +15,7 @@
 #include "Mutex.h"
 #include "OwnRuntimeDir.h"
 #include "SSHHostStore.h"
+#include "WorkingDirectory.h"
 #include "DialogFixture.h"
 #include "qt/Text.h"
 #include "qt/WidgetHandle.h"
@@ -61,17 +62,14 @@ protected:
 // What LoadHosts throws on the current private_ssh.xml of dir.
 std::string LoadError(const std::string& dir)
 {
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::string what;
+    const WorkingDirectory in(dir);
     try {
         SSHHostStore store;
         store.LoadHosts();
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     }
-    std::filesystem::current_path(old);
-    return what;
+    return {};
 }
 
 TEST_F(StartupTest, EmptyDirectoryShowsEmptyListWithHeadersAndPort22)
@@ -189,7 +187,7 @@ TEST_P(WorkingDirectoryWarning, ComesBeforeTheDialogWhichUsesTheInheritedDirecto
     for (const std::string& a : GetParam().extra)
         arguments.push_back(a == "DIR" ? dir_.path() : a);
     platform::SetProcessArguments(arguments);
-    std::filesystem::current_path(dir_.path()); // inherited
+    std::filesystem::current_path(dir_.path()); // inherited; the fixture goes back afterwards
     boxes_.Answer(IDOK);
     const bool ran = RunWithDialog([&] { app->InitInstance(); }, [&](DialogWidgets& w) {
         EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[0]), RowOf(hosts[1])}));

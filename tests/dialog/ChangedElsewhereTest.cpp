@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "CaseName.h"
 #include "DialogFixture.h"
 #include "FileRead.h"
 #include "MarrowfeldDlg.h"
@@ -33,6 +34,8 @@ struct ElsewhereCase {
     Command command;
     Elsewhere what;
 };
+
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
 
 class ChangedElsewhere : public DialogTest, public ::testing::WithParamInterface<ElsewhereCase> {
 protected:
@@ -157,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ElsewhereCase{"CreatedAdd", Command::Add, Elsewhere::Created},
                       ElsewhereCase{"PermissionsOnlyAdd", Command::Add, Elsewhere::PermissionsOnly},
                       ElsewhereCase{"PermissionsOnlyModify", Command::Modify, Elsewhere::PermissionsOnly}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A file damaged elsewhere cannot be read again: the user is told, the list stays, and the
 // file is never written over, however often the command is pressed; once it is mended the

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 
+#include "CaseName.h"
 #include "CommandLine.h"
 #include "MarrowfeldApp.h"
 #include "MessageBox.h"
@@ -177,6 +178,8 @@ struct BadArguments {
     std::vector<std::string> extra; // after the program; "DIR" stands for the scratch directory
 };
 
+void PrintTo(const BadArguments& c, std::ostream* os) { *os << c.name; }
+
 class WorkingDirectoryWarning : public StartupTest, public ::testing::WithParamInterface<BadArguments> {};
 
 TEST_P(WorkingDirectoryWarning, ComesBeforeTheDialogWhichUsesTheInheritedDirectory)
@@ -208,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, WorkingDirectoryWarning,
                                            BadArguments{"Missing", {"/nonexistent/marrowfeld-directory"}},
                                            BadArguments{"File", {"/etc/hostname"}},
                                            BadArguments{"Empty", {""}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // An exception that leaves a handler ends the modal run and reaches the application's box.
 // The hook is the dialog's own box about a save that failed (a link to itself cannot be

@@ -142,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Add and Modify with each field left empty, a row selected: the error box, and neither the
 // list nor the file changes.
 struct EmptyCase {
-    std::string name; // the command, then the empty field
-    QPushButton* DialogWidgets::*command;
-    int records;      // in the list before
+    std::string name;                     // the command, then the empty field
+    QPushButton* DialogWidgets::*command; // the button pressed
+    int records;                          // in the list before
     std::vector<std::string> fields;
 };
 

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "CaseName.h"
 #include "DialogFixture.h"
 #include "FileRead.h"
 #include "MarrowfeldDlg.h"
@@ -25,14 +26,6 @@ public:
 const char kReloaded[] =
     "帐号文件 private_ssh.xml 已被其他程序修改，列表已重新读取。\n这次更改没有保存，请确认列表后再试一次。";
 
-std::vector<Row> RowsOf(const std::vector<SSHHostInfo>& hosts)
-{
-    std::vector<Row> rows;
-    for (const SSHHostInfo& host : hosts)
-        rows.push_back(RowOf(host));
-    return rows;
-}
-
 enum class Command { Add, Delete, Modify };
 enum class Elsewhere { OtherStoreSaves, RewrittenInPlace, Removed, Created, PermissionsOnly };
 
@@ -41,6 +34,8 @@ struct ElsewhereCase {
     Command command;
     Elsewhere what;
 };
+
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
 
 class ChangedElsewhere : public DialogTest, public ::testing::WithParamInterface<ElsewhereCase> {
 protected:
@@ -165,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ElsewhereCase{"CreatedAdd", Command::Add, Elsewhere::Created},
                       ElsewhereCase{"PermissionsOnlyAdd", Command::Add, Elsewhere::PermissionsOnly},
                       ElsewhereCase{"PermissionsOnlyModify", Command::Modify, Elsewhere::PermissionsOnly}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A file damaged elsewhere cannot be read again: the user is told, the list stays, and the
 // file is never written over, however often the command is pressed; once it is mended the

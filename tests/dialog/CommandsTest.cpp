@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
@@ -14,14 +15,6 @@ const char kIncomplete[] = "不能添加不完整信息";
 const char kIncompleteCaption[] = "错误";
 const char kDomainPrompt[] = "建议服务器地址尽量使用IP地址而不是域名。要继续吗?";
 const char kDomainCaption[] = "安全提示";
-
-std::vector<Row> RowsOf(const std::vector<SSHHostInfo>& hosts)
-{
-    std::vector<Row> rows;
-    for (const SSHHostInfo& host : hosts)
-        rows.push_back(RowOf(host));
-    return rows;
-}
 
 class CommandsTest : public DialogTest {
 protected:
@@ -69,6 +62,8 @@ struct PortCase {
     int port;
 };
 
+void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
+
 class PortText : public CommandsTest, public ::testing::WithParamInterface<PortCase> {};
 
 TEST_P(PortText, IsStoredAsItsNumber)
@@ -91,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Ports, PortText,
                                            PortCase{"SignOnly", "-", 0}, PortCase{"BlankBetween", "2 2", 2},
                                            PortCase{"Max", "2147483647", 2147483647},
                                            PortCase{"AboveUint16", "65536", 65536}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Server texts and the prompt ----------------------------------------------------------------
 
@@ -101,6 +96,8 @@ struct ServerCase {
     bool prompt;
     int answer; // to the prompt
 };
+
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
 
 class ServerText : public CommandsTest, public ::testing::WithParamInterface<ServerCase> {};
 
@@ -138,48 +135,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerCase{"ColonYes", "1.2.3.4:22", true, IDYES}, ServerCase{"ColonNo", "1.2.3.4:22", true, IDNO},
                       ServerCase{"BlanksOnlyYes", "   ", true, IDYES}, ServerCase{"BlanksOnlyNo", "   ", true, IDNO},
                       ServerCase{"ChineseYes", "服务器", true, IDYES}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Empty fields ------------------------------------------------------------------------------
 
+// Add and Modify with each field left empty, a row selected: the error box, and neither the
+// list nor the file changes.
 struct EmptyCase {
-    const char* name;
+    std::string name;                     // the command, then the empty field
+    QPushButton* DialogWidgets::*command; // the button pressed
+    int records;                          // in the list before
     std::vector<std::string> fields;
 };
 
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<EmptyCase> EmptyCases()
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> fields;
+    } fields[] = {{"Server", {"", "22", "u", "p"}},
+                  {"Port", {"1.2.3.4", "", "u", "p"}},
+                  {"User", {"1.2.3.4", "22", "", "p"}},
+                  {"Password", {"1.2.3.4", "22", "u", ""}},
+                  {"All", {"", "", "", ""}}};
+    const struct {
+        const char* name;
+        QPushButton* DialogWidgets::*button;
+        int records;
+    } commands[] = {{"Add", &DialogWidgets::add, 2}, {"Modify", &DialogWidgets::modify, 3}};
+    std::vector<EmptyCase> cases;
+    for (const auto& command : commands)
+        for (const auto& field : fields)
+            cases.push_back({std::string(command.name) + field.name, command.button, command.records, field.fields});
+    return cases;
+}
+
 class EmptyField : public CommandsTest, public ::testing::WithParamInterface<EmptyCase> {};
 
-TEST_P(EmptyField, AddShowsTheErrorAndChangesNothing)
+TEST_P(EmptyField, ShowsTheErrorAndChangesNothing)
 {
+    const EmptyCase& c = GetParam();
     boxes_.Answer(IDOK);
-    const std::vector<std::string>& f = GetParam().fields;
-    Check(Hosts(2), [&](DialogWidgets& w) {
+    const std::vector<std::string>& f = c.fields;
+    Check(Hosts(c.records), [&](DialogWidgets& w) {
         ClickRow(w.list, 1);
         w.SetFields(f[0], f[1], f[2], f[3]);
-        w.add->click();
-    }, Hosts(2), 0, f, {1});
+        (w.*c.command)->click();
+    }, Hosts(c.records), 0, f, {1});
     ExpectIncompleteBox();
 }
 
-TEST_P(EmptyField, ModifyShowsTheErrorAndRemovesNothing)
-{
-    boxes_.Answer(IDOK);
-    const std::vector<std::string>& f = GetParam().fields;
-    Check(Hosts(3), [&](DialogWidgets& w) {
-        ClickRow(w.list, 1);
-        w.SetFields(f[0], f[1], f[2], f[3]);
-        w.modify->click();
-    }, Hosts(3), 0, f, {1});
-    ExpectIncompleteBox();
-}
-
-INSTANTIATE_TEST_SUITE_P(Fields, EmptyField,
-                         ::testing::Values(EmptyCase{"Server", {"", "22", "u", "p"}},
-                                           EmptyCase{"Port", {"1.2.3.4", "", "u", "p"}},
-                                           EmptyCase{"User", {"1.2.3.4", "22", "", "p"}},
-                                           EmptyCase{"Password", {"1.2.3.4", "22", "u", ""}},
-                                           EmptyCase{"All", {"", "", "", ""}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, EmptyField, ::testing::ValuesIn(EmptyCases()), CaseName());
 
 // Add ---------------------------------------------------------------------------------------
 

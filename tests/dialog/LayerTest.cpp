@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AddressCheck.h"
+#include "CaseName.h"
 #include "CommandLine.h"
 #include "DialogUnits.h"
 #include "Mutex.h"
@@ -26,6 +27,8 @@ struct TextCase {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class TextRoundTrip : public ::testing::TestWithParam<TextCase> {};
 
@@ -53,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"EscapeRangeItself", "\xf4\x8f\xba\x80|\xf4\x8f\xbb\xbf"},
                       TextCase{"Nul", std::string("a\0b", 3)}, TextCase{"Emoji", "\xf0\x9f\x94\x91"},
                       TextCase{"MixedGbkAndUtf8", "\xd5\xc5张\xff三"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Text, ValidUtf8BecomesTheSameCharacters)
 {
@@ -133,11 +136,18 @@ TEST(DialogUnits, MulDivRoundsHalfAwayFromZero)
     EXPECT_EQ(r.bottom, 184);
 }
 
-class CommandLineRoundTrip : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct LineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineRoundTrip : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLineRoundTrip, SplittingTheLineGivesTheArgumentsBack)
 {
-    const std::vector<std::string>& arguments = GetParam();
+    const std::vector<std::string>& arguments = GetParam().arguments;
     platform::SetProcessArguments(arguments);
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -152,18 +162,18 @@ TEST_P(CommandLineRoundTrip, SplittingTheLineGivesTheArgumentsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineRoundTrip,
-    ::testing::Values(std::vector<std::string>{"/usr/bin/marrowfeld"},
-                      std::vector<std::string>{"/usr/bin/marrowfeld", "/home/user/dir"},
-                      std::vector<std::string>{"marrowfeld", "/a dir/with blanks", "x"},
-                      std::vector<std::string>{"marrowfeld", ""},
-                      std::vector<std::string>{"marrowfeld", "quote\"inside", "ends\\", "back\\\\\"slash"},
-                      std::vector<std::string>{"marrowfeld", "tab\there", "new\nline"},
-                      std::vector<std::string>{"marrowfeld", "目录", "\xd5\xc5\xff"},
+    ::testing::Values(LineCase{"ProgramAlone", {"/usr/bin/marrowfeld"}},
+                      LineCase{"ProgramAndDirectory", {"/usr/bin/marrowfeld", "/home/user/dir"}},
+                      LineCase{"Blanks", {"marrowfeld", "/a dir/with blanks", "x"}},
+                      LineCase{"EmptyArgument", {"marrowfeld", ""}},
+                      LineCase{"QuotesAndBackslashes", {"marrowfeld", "quote\"inside", "ends\\", "back\\\\\"slash"}},
+                      LineCase{"TabAndLineFeed", {"marrowfeld", "tab\there", "new\nline"}},
+                      LineCase{"ChineseAndHighBytes", {"marrowfeld", "目录", "\xd5\xc5\xff"}},
                       // A program path may hold a quote where it holds no blank.
-                      std::vector<std::string>{"/tmp/a\"b/marrowfeld"},
-                      std::vector<std::string>{"/tmp/a\"b/marrowfeld", "/home/user/dir"},
-                      std::vector<std::string>{"x\"", "\"y\" z"}),
-    [](const auto& info) { return "Line" + std::to_string(info.index); });
+                      LineCase{"QuoteInProgramPath", {"/tmp/a\"b/marrowfeld"}},
+                      LineCase{"QuoteInProgramPathAndDirectory", {"/tmp/a\"b/marrowfeld", "/home/user/dir"}},
+                      LineCase{"QuotesEverywhere", {"x\"", "\"y\" z"}}),
+    CaseName());
 
 // Argument 0 has no escapes, so a path with a quote and a blank, or one that begins with a
 // quote, cannot come back as it was: it comes back without its quotes, as one argument.

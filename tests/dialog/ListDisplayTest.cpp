@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
@@ -41,9 +42,12 @@ protected:
 class ListDisplayTest : public DialogTest {};
 
 struct WidthCase {
+    const char* name;
     int clientWidth;
     std::vector<int> columns;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 class ColumnWidths : public DialogTest, public ::testing::WithParamInterface<WidthCase> {};
 
@@ -60,8 +64,9 @@ TEST_P(ColumnWidths, AreSharesOfTheClientWidthTruncated)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ColumnWidths,
-                         ::testing::Values(WidthCase{577, {230, 57, 144, 144}}, WidthCase{10, {4, 1, 2, 2}}),
-                         [](const auto& info) { return std::to_string(info.param.clientWidth); });
+                         ::testing::Values(WidthCase{"Width577", 577, {230, 57, 144, 144}},
+                                           WidthCase{"Width10", 10, {4, 1, 2, 2}}),
+                         CaseName());
 
 TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
 {
@@ -182,6 +187,8 @@ struct EndCase {
     INT_PTR result;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class DialogEnd : public DialogTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(DialogEnd, EndsTheRunWithoutWriting)
@@ -208,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"EnterInList", [](DialogWidgets& w) { w.list->setFocus(); QTest::keyClick(w.list, Qt::Key_Return); }, IDOK},
         EndCase{"Escape", [](DialogWidgets& w) { QTest::keyClick(w.server, Qt::Key_Escape); }, IDCANCEL},
         EndCase{"CloseButton", [](DialogWidgets& w) { w.dialog->close(); }, IDCANCEL}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ListDisplayTest, EnterOnAFocusedButtonPressesItInsteadOfEndingTheDialog)
 {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
 
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"OneLetterAgainStepsToTheNextMatch", {Press(Qt::Key_Home), Type("ddd")}, {6}, 6},
         KeyCase{"AnotherKeyStartsANewSearch", {Press(Qt::Key_Home), Type("d"), Press(Qt::Key_Home), Type("b")}, {1}, 1},
         KeyCase{"TypeAheadWithoutAMatchChangesNothing", {Press(Qt::Key_Home), Press(Qt::Key_Down), Type("zz")}, {1}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // 40 rows are more than the list shows at once: Page Down goes to the last row wholly in
 // view, then a page further; Page Up comes back the same way.

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
@@ -96,6 +97,8 @@ struct FailureCase {
     Fault fault;
     const char* reason; // the words after the colon
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFailure : public DialogTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -211,6 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"FullDiskAdd", Command::Add, Fault::FullDisk, "磁盘空间不足"},
                       FailureCase{"LinkLoopAdd", Command::Add, Fault::LinkLoop,
                                   "它是一个不能跟随的符号链接（链接循环，或链接属于其他用户）"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QHeaderView>
 
+#include "CaseName.h"
 #include "CommandLine.h"
 #include "MarrowfeldApp.h"
 #include "MessageBox.h"
 #include "Mutex.h"
 #include "OwnRuntimeDir.h"
 #include "SSHHostStore.h"
+#include "WorkingDirectory.h"
 #include "DialogFixture.h"
 #include "qt/Text.h"
 #include "qt/WidgetHandle.h"
@@ -61,17 +63,14 @@ protected:
 // What LoadHosts throws on the current private_ssh.xml of dir.
 std::string LoadError(const std::string& dir)
 {
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::string what;
+    const WorkingDirectory in(dir);
     try {
         SSHHostStore store;
         store.LoadHosts();
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     }
-    std::filesystem::current_path(old);
-    return what;
+    return {};
 }
 
 TEST_F(StartupTest, EmptyDirectoryShowsEmptyListWithHeadersAndPort22)
@@ -179,6 +178,8 @@ struct BadArguments {
     std::vector<std::string> extra; // after the program; "DIR" stands for the scratch directory
 };
 
+void PrintTo(const BadArguments& c, std::ostream* os) { *os << c.name; }
+
 class WorkingDirectoryWarning : public StartupTest, public ::testing::WithParamInterface<BadArguments> {};
 
 TEST_P(WorkingDirectoryWarning, ComesBeforeTheDialogWhichUsesTheInheritedDirectory)
@@ -189,7 +190,7 @@ TEST_P(WorkingDirectoryWarning, ComesBeforeTheDialogWhichUsesTheInheritedDirecto
     for (const std::string& a : GetParam().extra)
         arguments.push_back(a == "DIR" ? dir_.path() : a);
     platform::SetProcessArguments(arguments);
-    std::filesystem::current_path(dir_.path()); // inherited
+    std::filesystem::current_path(dir_.path()); // inherited; the fixture goes back afterwards
     boxes_.Answer(IDOK);
     const bool ran = RunWithDialog([&] { app->InitInstance(); }, [&](DialogWidgets& w) {
         EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[0]), RowOf(hosts[1])}));
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, WorkingDirectoryWarning,
                                            BadArguments{"Missing", {"/nonexistent/marrowfeld-directory"}},
                                            BadArguments{"File", {"/etc/hostname"}},
                                            BadArguments{"Empty", {""}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // An exception that leaves a handler ends the modal run and reaches the application's box.
 // The hook is the dialog's own box about a save that failed (a link to itself cannot be

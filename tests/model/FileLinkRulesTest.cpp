@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "AsUser.h"
+#include "CaseName.h"
 #include "FileError.h"
 #include "FileRead.h"
 #include "FileReplace.h"
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"AnotherUsersLinkInAStickyDirectory", 0, 01777, kOtherUser, kNobody, kNobody, false},
         // Even in that user's own directory, which the kernel's rule for sticky ones would allow.
         LinkCase{"AnotherUsersLinkInThatUsersDirectory", kOtherUser, 0777, kOtherUser, kNobody, kNobody, false}),
-    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A link that leads nowhere the file could be: the save says why, and nothing is written.
 // A link to itself used to throw from the save.

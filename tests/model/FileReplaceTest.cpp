@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CaseName.h"
 #include "HostArchive.h"
 #include "SSHHostStore.h"
 #include "TestFiles.h"
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // not rewritten in place, and a new file could not keep its owner.
                     Unwritable{"WritableFileOfAnotherUserInReadOnlyDirectory", 0666, 0555, false, kNotWritable, false},
                     Unwritable{"FileOfAnotherUserWritableByAll", 0666, 0777, false, kNotWritable, false}),
-    [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SaveHosts, NewDirectoryWithoutWriteAccessGivesFalse)
 {

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CaseName.h"
 #include "SSHHostInfo.h"
 #include "SSHHostStore.h"
 #include "ScratchDir.h"
@@ -219,6 +220,6 @@ TEST_P(ConcurrentStore, LoadsSeeOneWholeListAndNoTemporaryFileStays)
 
 INSTANTIATE_TEST_SUITE_P(Processes, ConcurrentStore,
                          testing::Values(Case{"OneWriterOneReader", 1, 1}, Case{"TwoWritersTwoReaders", 2, 2}),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         CaseName());
 
 } // namespace

@@ -16,17 +16,14 @@ ScratchDir::ScratchDir(Enter enter)
         throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     path_ = pattern;
     fs::permissions(path_, fs::perms::all);
-    if (enter == Enter::Yes) {
-        previous_ = fs::current_path().string();
-        fs::current_path(path_);
-    }
+    if (enter == Enter::Yes)
+        entered_.emplace(path_);
 }
 
 ScratchDir::~ScratchDir()
 {
+    entered_.reset(); // out of the tree before it goes
     std::error_code ec;
-    if (!previous_.empty())
-        fs::current_path(previous_, ec);
     // A test may have taken write access away; give it back so that the tree can go.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "WorkingDirectory.h"
 
 // A new directory under the system's temporary directory, removed with everything in it.
 // It is open to everyone, so that a test child that dropped its privileges can work in it.
@@ -21,5 +24,5 @@ public:
 
 private:
     std::string path_;
-    std::string previous_; // empty unless entered
+    std::optional<WorkingDirectory> entered_;
 };

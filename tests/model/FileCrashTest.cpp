@@ -74,6 +74,20 @@ void KillAtRandomMoments(uid_t uid, const std::function<void()>& save_forever, c
     }
 }
 
+// After a kill: the file holds list a or list b whole; a file left beside it is counted, and
+// the next save leaves the file alone in the directory.
+void ExpectOneWholeListThenACleanSave(const ScratchDir& dir, const std::vector<SSHHostInfo>& a,
+                                      const std::vector<SSHHostInfo>& b, int& left_behind)
+{
+    if (dir.Entries() != std::vector<std::string>{kFile})
+        ++left_behind;
+    SSHHostStore loaded;
+    ASSERT_NO_THROW(loaded.LoadHosts());
+    EXPECT_TRUE(loaded.host_list_ == a || loaded.host_list_ == b) << loaded.host_list_.size() << " records";
+    ASSERT_TRUE(loaded.SaveHosts());
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
+}
+
 // The new file has a name of its own only for the instant between its link and the rename, so
 // a kill rarely finds one; the next save removes it. A named file for the whole write (the old
 // way) was left behind by most kills, passwords and all.
@@ -94,15 +108,7 @@ TEST(SaveKilled, LeavesOneWholeFileAndNothingElse)
                     _exit(1);
             }
         },
-        [&] {
-            if (dir.Entries() != std::vector<std::string>{kFile})
-                ++left_behind;
-            SSHHostStore loaded;
-            ASSERT_NO_THROW(loaded.LoadHosts());
-            EXPECT_TRUE(loaded.host_list_ == a || loaded.host_list_ == b) << loaded.host_list_.size() << " records";
-            ASSERT_TRUE(loaded.SaveHosts());
-            EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
-        });
+        [&] { ExpectOneWholeListThenACleanSave(dir, a, b, left_behind); });
     EXPECT_LE(left_behind, 2) << "kills that found a named new file";
 }
 
@@ -179,15 +185,7 @@ TEST(NamedNewFile, KilledSaveLeavesAFileThatTheNextSaveRemoves)
                 if (!ReplaceFileContents(kFile, i % 2 == 0 ? b_bytes : a_bytes).replaced)
                     _exit(1);
         },
-        [&] {
-            if (dir.Entries() != std::vector<std::string>{kFile})
-                ++left_behind;
-            SSHHostStore loaded;
-            ASSERT_NO_THROW(loaded.LoadHosts());
-            EXPECT_TRUE(loaded.host_list_ == a || loaded.host_list_ == b) << loaded.host_list_.size() << " records";
-            ASSERT_TRUE(loaded.SaveHosts());
-            EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
-        });
+        [&] { ExpectOneWholeListThenACleanSave(dir, a, b, left_behind); });
     EXPECT_GT(left_behind, 0) << "no kill met a named file: the fallback was not exercised";
 }
 

@@ -1,5 +1,7 @@
 #include "HostXmlIArchive.h"
 
+#include <climits>
+#include <iterator>
 #include <vector>
 
 #include <boost/archive/archive_exception.hpp>
@@ -39,9 +41,100 @@ void ReadUntilEnd(Read read, const Failure& atEnd)
 const archive_exception kStreamError(archive_exception::input_stream_error);
 const xml_archive_exception kSyntaxError(xml_archive_exception::xml_archive_parsing_error);
 
+// A character reference's number, "&#" digits ";" or "&#x" hexadecimal digits ";", read as the
+// library's grammar reads it: at least one digit, no sign, a number above UINT_MAX is no
+// number, and the character stored is the number's lowest byte. Returns the length of the
+// reference from "&#", or 0 where there is none.
+std::size_t ReadCharacterReference(std::string_view at, char& c)
+{
+    const unsigned radix = at.size() > 2 && at[2] == 'x' ? 16 : 10;
+    const std::size_t first = radix == 16 ? 3 : 2;
+    unsigned value = 0;
+    std::size_t i = first;
+    for (; i < at.size(); ++i) {
+        const char d = at[i];
+        unsigned digit;
+        if (d >= '0' && d <= '9')
+            digit = static_cast<unsigned>(d - '0');
+        else if (radix == 16 && d >= 'a' && d <= 'f')
+            digit = static_cast<unsigned>(d - 'a' + 10);
+        else if (radix == 16 && d >= 'A' && d <= 'F')
+            digit = static_cast<unsigned>(d - 'A' + 10);
+        else
+            break;
+        if (value > (UINT_MAX - digit) / radix)
+            return 0;
+        value = value * radix + digit;
+    }
+    if (i == first || i == at.size() || at[i] != ';')
+        return 0;
+    c = static_cast<char>(value);
+    return i + 1;
+}
+
+// The length of the reference that at starts with, and its character in c; 0 where "&" starts
+// none of the five named references nor a character reference.
+std::size_t ReadReference(std::string_view at, char& c)
+{
+    struct Named {
+        std::string_view text;
+        char c;
+    };
+    static constexpr Named kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    for (const Named& named : kNamed) {
+        if (at.substr(0, named.text.size()) == named.text) {
+            c = named.c;
+            return named.text.size();
+        }
+    }
+    if (at.substr(0, 2) != "&#")
+        return 0;
+    return ReadCharacterReference(at, c);
+}
+
+// Passes the characters of a text value's bytes to out in runs, in order; false where an "&"
+// starts no reference.
+template <class Out>
+bool DecodeText(std::string_view raw, Out out)
+{
+    while (!raw.empty()) {
+        const std::size_t amp = raw.find('&');
+        if (amp == std::string_view::npos) {
+            out(raw);
+            return true;
+        }
+        out(raw.substr(0, amp));
+        raw.remove_prefix(amp);
+        char c = 0;
+        const std::size_t length = ReadReference(raw, c);
+        if (length == 0)
+            return false;
+        out(std::string_view(&c, 1));
+        raw.remove_prefix(length);
+    }
+    return true;
+}
+
 } // namespace
 
-HostXmlIArchive::HostXmlIArchive(std::istream& is) : base(is, 0)
+HostXmlInput::HostXmlInput(std::string_view bytes) : bytes_(bytes), stream_(&bytes_) {}
+
+HostXmlInput::HostXmlInput(std::istream& is)
+    : copy_(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>()), bytes_(copy_), stream_(&bytes_)
+{
+}
+
+HostXmlIArchive::HostXmlIArchive(std::string_view bytes) : HostXmlInput(bytes), base(stream_, 0)
+{
+    ReadHeader();
+}
+
+HostXmlIArchive::HostXmlIArchive(std::istream& is) : HostXmlInput(is), base(stream_, 0)
+{
+    ReadHeader();
+}
+
+void HostXmlIArchive::ReadHeader()
 {
     // A file that ends before its header does is a header that does not match.
     ReadUntilEnd([this] { init(); }, kSyntaxError);
@@ -81,13 +174,27 @@ void HostXmlIArchive::load_end(const char* name)
             xml_archive_exception(xml_archive_exception::xml_archive_tag_mismatch, name));
 }
 
-// Every stored item ends with its own end tag, "</item>", so a count beyond what the bytes
-// left can hold cannot be read to the end; failing here keeps the library from reserving
-// room for it. A count no list could hold is left to the list's own length check.
-// A text value runs to the next "<"; a file that ends before one ends inside the value.
+// The library reads a text value through the stream into a string of its own, one character
+// at a time, parses that into another and assigns it to the value: three copies of it at once
+// besides the file's. Here it is decoded from the bytes straight into the value, as the
+// library's grammar decodes it: the value runs to the next "<", which is left for the end tag,
+// and every "&" starts a reference. The value is measured first, so that a long value is
+// allocated once and a damaged one not at all.
 void HostXmlIArchive::load(std::string& text)
 {
-    ReadUntilEnd([this, &text] { base::load(text); }, kSyntaxError);
+    const std::string_view unread = bytes_.Unread();
+    const std::size_t end = unread.find('<');
+    // A file that ends before the "<" ends inside the value.
+    if (get_is().fail() || end == std::string_view::npos)
+        boost::serialization::throw_exception(kSyntaxError);
+    const std::string_view raw = unread.substr(0, end);
+    std::size_t size = 0;
+    if (!DecodeText(raw, [&size](std::string_view run) { size += run.size(); }))
+        boost::serialization::throw_exception(kSyntaxError);
+    text.clear();
+    text.reserve(size);
+    DecodeText(raw, [&text](std::string_view run) { text.append(run); });
+    bytes_.Consume(end);
 }
 
 // White space may stand before a number as it may after it; the library reads numbers
@@ -97,21 +204,15 @@ void HostXmlIArchive::SkipBlanks()
     get_is() >> std::ws;
 }
 
+// Every stored item ends with its own end tag, "</item>", so a count beyond what the bytes
+// left can hold cannot be read to the end; failing here keeps the library from reserving
+// room for it. A count no list could hold is left to the list's own length check.
 void HostXmlIArchive::load(boost::serialization::collection_size_type& count)
 {
     SkipBlanks();
     base::load(count);
-    std::istream& is = get_is();
-    const std::streampos here = is.tellg();
-    if (here < 0)
-        return;
-    is.seekg(0, std::ios::end);
-    const std::streamoff left = is.tellg() - here;
-    is.seekg(here);
-    if (!is)
-        boost::serialization::throw_exception(kStreamError);
     const std::size_t n = count;
     const std::size_t item_end_tag = sizeof("</item>") - 1;
-    if (n > static_cast<std::size_t>(left) / item_end_tag && n <= std::vector<SSHHostInfo>().max_size())
+    if (n > bytes_.Unread().size() / item_end_tag && n <= std::vector<SSHHostInfo>().max_size())
         boost::serialization::throw_exception(kStreamError);
 }

@@ -1,5 +1,6 @@
 #include "HostXmlIArchive.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 #include <vector>
@@ -115,6 +116,38 @@ bool DecodeText(std::string_view raw, Out out)
     return true;
 }
 
+// The library's end tag: blanks, "</", a name, blanks, ">". A name starts with a letter, "_"
+// or ":"; its letters are those of Latin-1, and "." "-", digits and the middle dot follow.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsNameStart(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u != 0xD7 && u != 0xF7) || c == '_' ||
+           c == ':';
+}
+
+bool IsNameChar(char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || static_cast<unsigned char>(c) == 0xB7;
+}
+
+// The name in an end tag's bytes up to its ">"; false where they are no end tag.
+bool ReadEndTag(std::string_view tag, std::string_view& name)
+{
+    while (!tag.empty() && IsBlank(tag.front()))
+        tag.remove_prefix(1);
+    while (!tag.empty() && IsBlank(tag.back()))
+        tag.remove_suffix(1);
+    if (tag.substr(0, 2) != "</" || tag.size() == 2 || !IsNameStart(tag[2]))
+        return false;
+    name = tag.substr(2);
+    return std::all_of(name.begin(), name.end(), IsNameChar);
+}
+
 } // namespace
 
 HostXmlInput::HostXmlInput(std::string_view bytes) : bytes_(bytes), stream_(&bytes_) {}
@@ -155,21 +188,23 @@ void HostXmlIArchive::load_start(const char* name)
         ++depth_;
 }
 
-// The library's own end-tag check, with the lengths compared before the names.
+// The library's end-tag check, with the lengths compared before the names. The tag is read
+// from the bytes in place: the library reads it through the stream one character at a time
+// and parses a copy. As there, any failure to read one is a stream error.
 void HostXmlIArchive::load_end(const char* name)
 {
     if (name == nullptr)
         return;
-    ReadUntilEnd(
-        [this] {
-            if (!gimpl->parse_end_tag(get_is()))
-                boost::serialization::throw_exception(kStreamError);
-        },
-        kStreamError);
+    const std::string_view unread = bytes_.Unread();
+    const std::size_t close = unread.find('>');
+    std::string_view read;
+    if (get_is().fail() || close == std::string_view::npos || !ReadEndTag(unread.substr(0, close), read))
+        boost::serialization::throw_exception(kStreamError);
+    bytes_.Consume(close + 1);
     // The outermost element's end tag is not compared, as the library does not compare it.
     if (--depth_ == 0)
         return;
-    if (gimpl->rv.object_name != name)
+    if (read != name)
         boost::serialization::throw_exception(
             xml_archive_exception(xml_archive_exception::xml_archive_tag_mismatch, name));
 }

@@ -235,6 +235,28 @@ TEST(HostArchiveRead, TextValuesDecodeAsTheLibraryDecodesThem)
     }
 }
 
+// End tags too are read by our reader: every form the library takes must read, and every
+// one it refuses must fail with its text. No name is longer than the expected one, which the
+// library's own reader would read past.
+TEST(HostArchiveRead, EndTagsReadAsTheLibraryReadsThem)
+{
+    const std::string tags[] = {
+        "</password_>", "</password_ \r\n\t>", " \n\t</password_>", "</passwor>", "</passworD_>",
+        "</_>", "</:>", "</a.-:\xb7\xc0\xd8\xf8\xff>", "</\xd7>", "</\xf7>", "</a\xd7>", "</1a>", "</.a>",
+        "< /password_>", "</ password_>", "</password_/>", "</password_ x>", "</>", "<//password_>",
+        "</password_>>", "</password_", "</pass word>",
+    };
+    std::string file = Fixture("three.xml");
+    file.erase(std::remove(file.begin(), file.end(), '\r'), file.end());
+    const std::string at = "s3cret</password_>";
+    for (const std::string& tag : tags) {
+        SCOPED_TRACE(testing::PrintToString(tag));
+        std::string with = file;
+        with.replace(with.find(at), at.size(), "s3cret" + tag);
+        EXPECT_EQ(OurReaderOutcome(with), LibraryReaderOutcome(with));
+    }
+}
+
 TEST(HostArchiveRead, ReplacesWhatTheListHeld)
 {
     std::vector<SSHHostInfo> list = {{"old", 1, "", ""}, {"older", 2, "", ""}, {"oldest", 3, "", ""}, {"x", 4, "", ""}};

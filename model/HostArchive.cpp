@@ -1,7 +1,5 @@
 #include "HostArchive.h"
 
-#include <boost/iostreams/device/array.hpp>
-#include <boost/iostreams/stream.hpp>
 #include <boost/serialization/vector.hpp>
 
 #include "HostXmlIArchive.h"
@@ -48,7 +46,6 @@ void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list)
     const WipeOnExit wipe(file); // the text holds every password of the list
     DropCrBeforeLf(file);
     // Read in place: a large file is not copied again into a string stream.
-    boost::iostreams::stream<boost::iostreams::array_source> is(file.data(), file.size());
-    HostXmlIArchive ar(is);
+    HostXmlIArchive ar(file);
     ar >> boost::serialization::make_nvp(kListName, list);
 }

@@ -1,5 +1,6 @@
 #include "HostXmlIArchive.h"
 
+#include <iterator>
 #include <vector>
 
 #include <boost/archive/archive_exception.hpp>
@@ -9,6 +10,7 @@
 #include <boost/archive/impl/basic_xml_iarchive.ipp>
 #include <boost/archive/impl/xml_iarchive_impl.ipp>
 
+#include "HostXmlText.h"
 #include "SSHHostInfo.h"
 
 // A derived archive needs the library's archive templates instantiated for it.
@@ -41,7 +43,24 @@ const xml_archive_exception kSyntaxError(xml_archive_exception::xml_archive_pars
 
 } // namespace
 
-HostXmlIArchive::HostXmlIArchive(std::istream& is) : base(is, 0)
+HostXmlInput::HostXmlInput(std::string_view bytes) : bytes_(bytes), stream_(&bytes_) {}
+
+HostXmlInput::HostXmlInput(std::istream& is)
+    : copy_(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>()), bytes_(copy_), stream_(&bytes_)
+{
+}
+
+HostXmlIArchive::HostXmlIArchive(std::string_view bytes) : HostXmlInput(bytes), base(stream_, 0)
+{
+    ReadHeader();
+}
+
+HostXmlIArchive::HostXmlIArchive(std::istream& is) : HostXmlInput(is), base(stream_, 0)
+{
+    ReadHeader();
+}
+
+void HostXmlIArchive::ReadHeader()
 {
     // A file that ends before its header does is a header that does not match.
     ReadUntilEnd([this] { init(); }, kSyntaxError);
@@ -62,32 +81,44 @@ void HostXmlIArchive::load_start(const char* name)
         ++depth_;
 }
 
-// The library's own end-tag check, with the lengths compared before the names.
+// The library's end-tag check, with the lengths compared before the names. The tag is read
+// from the bytes in place: the library reads it through the stream one character at a time
+// and parses a copy. As there, any failure to read one is a stream error.
 void HostXmlIArchive::load_end(const char* name)
 {
     if (name == nullptr)
         return;
-    ReadUntilEnd(
-        [this] {
-            if (!gimpl->parse_end_tag(get_is()))
-                boost::serialization::throw_exception(kStreamError);
-        },
-        kStreamError);
+    const std::string_view unread = bytes_.Unread();
+    const std::size_t close = unread.find('>');
+    std::string_view read;
+    if (get_is().fail() || close == std::string_view::npos || !ReadXmlEndTag(unread.substr(0, close), read))
+        boost::serialization::throw_exception(kStreamError);
+    bytes_.Consume(close + 1);
     // The outermost element's end tag is not compared, as the library does not compare it.
     if (--depth_ == 0)
         return;
-    if (gimpl->rv.object_name != name)
+    if (read != name)
         boost::serialization::throw_exception(
             xml_archive_exception(xml_archive_exception::xml_archive_tag_mismatch, name));
 }
 
-// Every stored item ends with its own end tag, "</item>", so a count beyond what the bytes
-// left can hold cannot be read to the end; failing here keeps the library from reserving
-// room for it. A count no list could hold is left to the list's own length check.
-// A text value runs to the next "<"; a file that ends before one ends inside the value.
+// The library reads a text value through the stream into a string of its own, one character
+// at a time, parses that into another and assigns it to the value: three copies of it at once
+// besides the file's. Here it is decoded from the bytes straight into the value, as the
+// library's grammar decodes it: the value runs to the next "<", which is left for the end tag,
+// and every "&" starts a reference. The value is measured first, so that a long value is
+// allocated once and a damaged one not at all.
 void HostXmlIArchive::load(std::string& text)
 {
-    ReadUntilEnd([this, &text] { base::load(text); }, kSyntaxError);
+    const std::string_view unread = bytes_.Unread();
+    const std::size_t end = unread.find('<');
+    // A file that ends before the "<" ends inside the value.
+    if (get_is().fail() || end == std::string_view::npos)
+        boost::serialization::throw_exception(kSyntaxError);
+    const std::string_view raw = unread.substr(0, end);
+    if (!DecodeXmlText(raw, text))
+        boost::serialization::throw_exception(kSyntaxError);
+    bytes_.Consume(end);
 }
 
 // White space may stand before a number as it may after it; the library reads numbers
@@ -97,21 +128,15 @@ void HostXmlIArchive::SkipBlanks()
     get_is() >> std::ws;
 }
 
+// Every stored item ends with its own end tag, "</item>", so a count beyond what the bytes
+// left can hold cannot be read to the end; failing here keeps the library from reserving
+// room for it. A count no list could hold is left to the list's own length check.
 void HostXmlIArchive::load(boost::serialization::collection_size_type& count)
 {
     SkipBlanks();
     base::load(count);
-    std::istream& is = get_is();
-    const std::streampos here = is.tellg();
-    if (here < 0)
-        return;
-    is.seekg(0, std::ios::end);
-    const std::streamoff left = is.tellg() - here;
-    is.seekg(here);
-    if (!is)
-        boost::serialization::throw_exception(kStreamError);
     const std::size_t n = count;
     const std::size_t item_end_tag = sizeof("</item>") - 1;
-    if (n > static_cast<std::size_t>(left) / item_end_tag && n <= std::vector<SSHHostInfo>().max_size())
+    if (n > bytes_.Unread().size() / item_end_tag && n <= std::vector<SSHHostInfo>().max_size())
         boost::serialization::throw_exception(kStreamError);
 }

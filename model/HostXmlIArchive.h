@@ -2,11 +2,26 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
+
+#include "ByteStreamBuf.h"
+
+// The stream that the library's archive reads, over the bytes of a file in memory. It is a base
+// of the archive so that it exists before the library's archive takes it, and after it ends.
+class HostXmlInput {
+protected:
+    explicit HostXmlInput(std::string_view bytes);
+    explicit HostXmlInput(std::istream& is);
+
+    std::string copy_; // the rest of a stream given in place of bytes
+    ByteStreamBuf bytes_;
+    std::istream stream_;
+};
 
 // The library's XML input archive, mended where a damaged file could crash the process:
 // - an end tag longer than the expected name made the library read past that name;
@@ -14,13 +29,18 @@
 // - a file cut inside the closing root tag made it throw from its destructor.
 // It also reads a number after blanks, which the library refuses, and names the failures of
 // a file that ends too early as the format does, without the library's errno text.
-class HostXmlIArchive : public boost::archive::xml_iarchive_impl<HostXmlIArchive> {
+// Text values are decoded straight from the bytes, not copied character by character through
+// the stream and twice more as the library does.
+class HostXmlIArchive : private HostXmlInput, public boost::archive::xml_iarchive_impl<HostXmlIArchive> {
     using base = boost::archive::xml_iarchive_impl<HostXmlIArchive>;
     friend class boost::archive::detail::interface_iarchive<HostXmlIArchive>;
     friend class boost::archive::basic_xml_iarchive<HostXmlIArchive>;
     friend class boost::archive::load_access;
 
 public:
+    // Reads the bytes in place; they must outlive the archive.
+    explicit HostXmlIArchive(std::string_view bytes);
+    // Reads a copy of the rest of the stream.
     explicit HostXmlIArchive(std::istream& is);
     ~HostXmlIArchive() override;
 
@@ -41,6 +61,7 @@ protected:
     void load(std::string& text);
 
 private:
+    void ReadHeader();
     void SkipBlanks();
 
     unsigned depth_ = 0;

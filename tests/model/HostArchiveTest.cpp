@@ -1,10 +1,12 @@
 // The bytes of private_ssh.xml: what the writer produces and what the reader takes back.
+#include <algorithm>
 #include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <boost/archive/basic_archive.hpp>
+#include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
@@ -181,6 +183,77 @@ TEST(HostArchiveRead, LayoutsThatReadAlike)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Read(c.file), ThreeRecords());
+    }
+}
+
+// What the library's own reader makes of a file: the list, or the text of its exception.
+std::string LibraryReaderOutcome(const std::string& file)
+{
+    std::istringstream is(file);
+    std::vector<SSHHostInfo> list;
+    try {
+        boost::archive::xml_iarchive ar(is);
+        ar >> boost::serialization::make_nvp("host_list_", list);
+    } catch (const std::exception& e) {
+        return std::string("failure: ") + e.what();
+    }
+    return "password: " + list.at(0).password();
+}
+
+std::string OurReaderOutcome(const std::string& file)
+{
+    std::vector<SSHHostInfo> list;
+    try {
+        ReadHostArchive(file, list);
+    } catch (const std::exception& e) {
+        return std::string("failure: ") + e.what();
+    }
+    return "password: " + list.at(0).password();
+}
+
+// Text values are decoded from the file's bytes by our reader, not by the library's grammar:
+// every reference the library takes must read as it reads it, and every one it refuses must
+// fail as it fails.
+TEST(HostArchiveRead, TextValuesDecodeAsTheLibraryDecodesThem)
+{
+    using namespace std::string_literals;
+    const std::string raws[] = {
+        "", "plain", "a>b]]>", "&amp;&lt;&gt;&apos;&quot;", "&amp;amp;", "\0nul\0"s, "\x80\xff\x01",
+        "&#65;", "&#x41;&#x4a;&#x4A;", "&#00000065;", "&#0;", "&#321;", "&#4294967295;", "&#xffffffff;",
+        // refused: each makes the whole value unreadable
+        "&#4294967296;", "&#x100000000;", "&#99999999999999999999;", "&#X41;", "&#;", "&#x;", "&#65",
+        "&#65 ;", "&#+65;", "&#-1;", "&#xg;", "&amp", "&AMP;", "&nbsp;", "&", "a&", "&&amp;", "& amp;",
+    };
+    std::string file = Fixture("three.xml");
+    file.erase(std::remove(file.begin(), file.end(), '\r'), file.end());
+    const std::string at = "<password_>s3cret<";
+    for (const std::string& raw : raws) {
+        SCOPED_TRACE(testing::PrintToString(raw));
+        std::string with = file;
+        with.replace(with.find(at), at.size(), "<password_>" + raw + "<");
+        EXPECT_EQ(OurReaderOutcome(with), LibraryReaderOutcome(with));
+    }
+}
+
+// End tags too are read by our reader: every form the library takes must read, and every
+// one it refuses must fail with its text. No name is longer than the expected one, which the
+// library's own reader would read past.
+TEST(HostArchiveRead, EndTagsReadAsTheLibraryReadsThem)
+{
+    const std::string tags[] = {
+        "</password_>", "</password_ \r\n\t>", " \n\t</password_>", "</passwor>", "</passworD_>",
+        "</_>", "</:>", "</a.-:\xb7\xc0\xd8\xf8\xff>", "</\xd7>", "</\xf7>", "</a\xd7>", "</1a>", "</.a>",
+        "< /password_>", "</ password_>", "</password_/>", "</password_ x>", "</>", "<//password_>",
+        "</password_>>", "</password_", "</pass word>",
+    };
+    std::string file = Fixture("three.xml");
+    file.erase(std::remove(file.begin(), file.end(), '\r'), file.end());
+    const std::string at = "s3cret</password_>";
+    for (const std::string& tag : tags) {
+        SCOPED_TRACE(testing::PrintToString(tag));
+        std::string with = file;
+        with.replace(with.find(at), at.size(), "s3cret" + tag);
+        EXPECT_EQ(OurReaderOutcome(with), LibraryReaderOutcome(with));
     }
 }
 

@@ -211,28 +211,35 @@ std::string OurReaderOutcome(const std::string& file)
     return "password: " + list.at(0).password();
 }
 
+// Puts prefix + variant + suffix in place of at in a small file, for each variant, and expects
+// our reader and the library's to read it alike or to fail alike.
+void ExpectReadersAgree(const std::string& at, const std::string& prefix, const std::vector<std::string>& variants,
+                        const std::string& suffix)
+{
+    std::string file = Fixture("three.xml");
+    file.erase(std::remove(file.begin(), file.end(), '\r'), file.end());
+    for (const std::string& variant : variants) {
+        SCOPED_TRACE(testing::PrintToString(variant));
+        std::string with = file;
+        with.replace(with.find(at), at.size(), prefix + variant + suffix);
+        EXPECT_EQ(OurReaderOutcome(with), LibraryReaderOutcome(with));
+    }
+}
+
 // Text values are decoded from the file's bytes by our reader, not by the library's grammar:
 // every reference the library takes must read as it reads it, and every one it refuses must
 // fail as it fails.
 TEST(HostArchiveRead, TextValuesDecodeAsTheLibraryDecodesThem)
 {
     using namespace std::string_literals;
-    const std::string raws[] = {
+    const std::vector<std::string> raws = {
         "", "plain", "a>b]]>", "&amp;&lt;&gt;&apos;&quot;", "&amp;amp;", "\0nul\0"s, "\x80\xff\x01",
         "&#65;", "&#x41;&#x4a;&#x4A;", "&#00000065;", "&#0;", "&#321;", "&#4294967295;", "&#xffffffff;",
         // refused: each makes the whole value unreadable
         "&#4294967296;", "&#x100000000;", "&#99999999999999999999;", "&#X41;", "&#;", "&#x;", "&#65",
         "&#65 ;", "&#+65;", "&#-1;", "&#xg;", "&amp", "&AMP;", "&nbsp;", "&", "a&", "&&amp;", "& amp;",
     };
-    std::string file = Fixture("three.xml");
-    file.erase(std::remove(file.begin(), file.end(), '\r'), file.end());
-    const std::string at = "<password_>s3cret<";
-    for (const std::string& raw : raws) {
-        SCOPED_TRACE(testing::PrintToString(raw));
-        std::string with = file;
-        with.replace(with.find(at), at.size(), "<password_>" + raw + "<");
-        EXPECT_EQ(OurReaderOutcome(with), LibraryReaderOutcome(with));
-    }
+    ExpectReadersAgree("<password_>s3cret<", "<password_>", raws, "<");
 }
 
 // End tags too are read by our reader: every form the library takes must read, and every
@@ -240,21 +247,13 @@ TEST(HostArchiveRead, TextValuesDecodeAsTheLibraryDecodesThem)
 // library's own reader would read past.
 TEST(HostArchiveRead, EndTagsReadAsTheLibraryReadsThem)
 {
-    const std::string tags[] = {
+    const std::vector<std::string> tags = {
         "</password_>", "</password_ \r\n\t>", " \n\t</password_>", "</passwor>", "</passworD_>",
         "</_>", "</:>", "</a.-:\xb7\xc0\xd8\xf8\xff>", "</\xd7>", "</\xf7>", "</a\xd7>", "</1a>", "</.a>",
         "< /password_>", "</ password_>", "</password_/>", "</password_ x>", "</>", "<//password_>",
         "</password_>>", "</password_", "</pass word>",
     };
-    std::string file = Fixture("three.xml");
-    file.erase(std::remove(file.begin(), file.end(), '\r'), file.end());
-    const std::string at = "s3cret</password_>";
-    for (const std::string& tag : tags) {
-        SCOPED_TRACE(testing::PrintToString(tag));
-        std::string with = file;
-        with.replace(with.find(at), at.size(), "s3cret" + tag);
-        EXPECT_EQ(OurReaderOutcome(with), LibraryReaderOutcome(with));
-    }
+    ExpectReadersAgree("s3cret</password_>", "s3cret", tags, "");
 }
 
 TEST(HostArchiveRead, ReplacesWhatTheListHeld)

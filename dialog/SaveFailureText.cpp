@@ -2,12 +2,25 @@
 
 #include <cerrno>
 
+#include "FileError.h"
+
 namespace {
 
 const char kFile[] = "帐号文件 private_ssh.xml";
 
 std::string Reason(const std::error_code& reason)
 {
+    // The store's own refusals, which the system would have allowed.
+    if (reason.category() == FileErrorCategory()) {
+        switch (static_cast<FileError>(reason.value())) {
+        case FileError::kLinkOfAnotherUser:
+            return "它是属于其他用户的符号链接，程序不会跟随它写入";
+        case FileError::kFileOfAnotherUser:
+            return "该文件属于其他用户";
+        case FileError::kNotRegularFile:
+            return "同名的不是普通文件（而是目录、管道或设备）";
+        }
+    }
     if (reason.category() == std::generic_category() || reason.category() == std::system_category()) {
         switch (reason.value()) {
         case EACCES:
@@ -24,7 +37,7 @@ std::string Reason(const std::error_code& reason)
         case EFBIG:
             return "文件超出了允许的大小";
         case ELOOP:
-            return "它是一个不能跟随的符号链接（链接循环，或链接属于其他用户）";
+            return "它是一个循环的符号链接，不能跟随";
         case ENOENT:
         case ENOTDIR:
             return "文件所在的目录不存在（可能是符号链接指向了不存在的位置）";

@@ -89,7 +89,7 @@ private:
 };
 
 enum class Command { Add, Delete, Modify };
-enum class Fault { ReadOnlyFile, FileSizeLimit, FullDisk, LinkLoop };
+enum class Fault { ReadOnlyFile, FileSizeLimit, FullDisk, LinkLoop, LinkOfAnotherUser };
 
 struct FailureCase {
     const char* name;
@@ -133,8 +133,17 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
         writes_->Take(); // making the link is no save
         break;
+    case Fault::LinkOfAnotherUser:
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can give a link to another user";
+        initial.clear();
+        std::filesystem::create_symlink("elsewhere.xml", dir_.File("private_ssh.xml"));
+        ASSERT_EQ(::lchown(dir_.File("private_ssh.xml").c_str(), 65534, 65534), 0) << std::strerror(errno);
+        writes_->Take();
+        break;
     }
-    const std::string before = c.fault == Fault::LinkLoop ? std::string() : StoreBytes();
+    const bool link = c.fault == Fault::LinkLoop || c.fault == Fault::LinkOfAnotherUser;
+    const std::string before = link ? std::string() : StoreBytes();
     std::vector<SSHHostInfo> expected = initial;
     const SSHHostInfo typed("1.2.3.4", 2200, "u", "p");
     if (c.command != Command::Add)
@@ -173,8 +182,10 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         EXPECT_EQ(w.Fields(), fields);
         EXPECT_TRUE(w.dialog->isVisible());
         EXPECT_EQ(writes_->Take(), 0);
-        if (c.fault == Fault::LinkLoop)
+        if (link) {
             EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("private_ssh.xml")));
+            EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere.xml"))) << "written through the link";
+        }
         else
             EXPECT_EQ(StoreBytes(), before);
 
@@ -188,6 +199,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
             disk->Grow();
             break;
         case Fault::LinkLoop:
+        case Fault::LinkOfAnotherUser:
             std::filesystem::remove(dir_.File("private_ssh.xml"));
             break;
         }
@@ -213,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"FileSizeLimitModify", Command::Modify, Fault::FileSizeLimit, "文件超出了允许的大小"},
                       FailureCase{"FullDiskAdd", Command::Add, Fault::FullDisk, "磁盘空间不足"},
                       FailureCase{"LinkLoopAdd", Command::Add, Fault::LinkLoop,
-                                  "它是一个不能跟随的符号链接（链接循环，或链接属于其他用户）"}),
+                                  "它是一个循环的符号链接，不能跟随"},
+                      FailureCase{"LinkOfAnotherUserAdd", Command::Add, Fault::LinkOfAnotherUser,
+                                  "它是属于其他用户的符号链接，程序不会跟随它写入"}),
     CaseName());
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
 #include "SSHHostStore.h"
+#include "TypedCommand.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ public:
 const char kReloaded[] =
     "帐号文件 private_ssh.xml 已被其他程序修改，列表已重新读取。\n这次更改没有保存，请确认列表后再试一次。";
 
-enum class Command { Add, Delete, Modify };
 enum class Elsewhere { OtherStoreSaves, RewrittenInPlace, Removed, Created, PermissionsOnly };
 
 struct ElsewhereCase {
@@ -74,14 +74,8 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
         break;
     }
     const bool conflict = c.what != Elsewhere::PermissionsOnly;
-    const SSHHostInfo typed("1.2.3.4", 2200, "u", "p");
-    std::vector<SSHHostInfo> expected = other;
-    if (c.command != Command::Add)
-        expected.erase(expected.begin() + 1);
-    if (c.command != Command::Delete)
-        expected.push_back(typed);
-    const std::vector<std::string> fields =
-        c.command == Command::Delete ? RowOf(initial[1]) : std::vector<std::string>{"1.2.3.4", "2200", "u", "p"};
+    const std::vector<SSHHostInfo> expected = ListAfter(c.command, other);
+    const std::vector<std::string> fields = FieldsAfter(c.command, initial);
 
     if (!initial.empty())
         WriteStore(initial);
@@ -115,12 +109,7 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
         }
         writes_->Take();
         const std::string elsewhere = StoreExists() ? StoreBytes() : std::string();
-        QPushButton* button = c.command == Command::Add ? w.add : c.command == Command::Delete ? w.remove : w.modify;
-        if (c.command != Command::Add)
-            ClickRow(w.list, 1);
-        if (c.command != Command::Delete)
-            w.SetFields("1.2.3.4", "2200", "u", "p");
-        button->click();
+        PrepareCommand(w, c.command)->click();
         if (conflict) {
             ASSERT_EQ(boxes_.calls.size(), 1u);
             EXPECT_EQ(boxes_.calls[0].text, kReloaded);
@@ -136,11 +125,7 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
             EXPECT_TRUE(w.dialog->isVisible());
             // Again, on the list read now. A click on a row copies it into the fields, so
             // Modify's new values are typed again after it.
-            if (c.command != Command::Add)
-                ClickRow(w.list, 1);
-            if (c.command == Command::Modify)
-                w.SetFields("1.2.3.4", "2200", "u", "p");
-            button->click();
+            PrepareCommand(w, c.command)->click();
         }
         EXPECT_EQ(boxes_.calls.size(), conflict ? 1u : 0u);
         EXPECT_EQ(Rows(w.list), RowsOf(expected));

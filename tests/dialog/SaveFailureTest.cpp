@@ -19,6 +19,7 @@
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
 #include "SSHHostStore.h"
+#include "TypedCommand.h"
 
 namespace {
 
@@ -88,7 +89,6 @@ private:
     bool mounted_ = false;
 };
 
-enum class Command { Add, Delete, Modify };
 enum class Fault { ReadOnlyFile, FileSizeLimit, FullDisk, LinkLoop, LinkOfAnotherUser };
 
 struct FailureCase {
@@ -144,27 +144,17 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
     }
     const bool link = c.fault == Fault::LinkLoop || c.fault == Fault::LinkOfAnotherUser;
     const std::string before = link ? std::string() : StoreBytes();
-    std::vector<SSHHostInfo> expected = initial;
-    const SSHHostInfo typed("1.2.3.4", 2200, "u", "p");
-    if (c.command != Command::Add)
-        expected.erase(expected.begin() + 1);
-    if (c.command != Command::Delete)
-        expected.push_back(typed);
+    const std::vector<SSHHostInfo> expected = ListAfter(c.command, initial);
     std::vector<Row> initialRows;
     for (const SSHHostInfo& host : initial)
         initialRows.push_back(RowOf(host));
     const std::vector<int> selection = c.command == Command::Add ? std::vector<int>{} : std::vector<int>{1};
-    const std::vector<std::string> fields =
-        c.command == Command::Delete ? RowOf(initial[1]) : std::vector<std::string>{"1.2.3.4", "2200", "u", "p"};
+    const std::vector<std::string> fields = FieldsAfter(c.command, initial);
 
     boxes_.Answer(IDOK);
     TestDlg dlg;
     RunDialog(dlg, [&](DialogWidgets& w) {
-        if (c.command != Command::Add)
-            ClickRow(w.list, 1);
-        if (c.command != Command::Delete)
-            w.SetFields("1.2.3.4", "2200", "u", "p");
-        QPushButton* button = c.command == Command::Add ? w.add : c.command == Command::Delete ? w.remove : w.modify;
+        QPushButton* button = PrepareCommand(w, c.command);
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (c.fault == Fault::FileSizeLimit)

@@ -217,10 +217,9 @@ void ReplacementFile::Abandon()
 
 void ReplacementFile::CloseLanded()
 {
-    if (::close(file_.Release()) != 0) {
-        // Nothing to report: the bytes were synced before the rename, and a failing close
-        // cannot take back a save that has landed.
-    }
+    // Its result is not the save's: the bytes were synced before the rename, and a failing
+    // close cannot take back a save that has landed.
+    static_cast<void>(::close(file_.Release()));
 }
 
 ReplacementFile::~ReplacementFile()

@@ -3,7 +3,6 @@
 // control. A command that stops early changes nothing; a save that fails changes nothing
 // either and says why.
 
-#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,34 +93,24 @@ void CMarrowfeldDlg::DeleteSelectedHost()
 
 void CMarrowfeldDlg::ReplaceHostList(std::vector<SSHHostInfo> hosts)
 {
-    // The whole list is written, so a file saved elsewhere since it was read would lose what
-    // the other program stored: it is shown instead, and the user repeats the command on it.
-    try {
-        if (m_store->ReloadIfChangedElsewhere()) {
-            RefreshHostList();
-            MessageBox(ReloadedText().c_str(), "警告", MB_OK | MB_ICONWARNING);
-            return;
-        }
-    } catch (const std::exception& e) {
-        // The list stays as it was and nothing is written; the next command tries again.
-        MessageBox(ReloadFailureText(e.what()).c_str(), "错误", MB_OK | MB_ICONERROR);
-        return;
-    }
-    std::vector<SSHHostInfo> before = std::exchange(m_store->host_list_, std::move(hosts));
-    bool saved = false;
-    std::string failure;
-    try {
-        saved = m_store->SaveHosts();
-    } catch (const std::exception& e) { // the old file stays whole: reported below, the dialog goes on
-        failure = e.what();
-    }
-    if (saved) {
+    // The control keeps the old list, with its selection, unless the change was saved or the
+    // file was read again.
+    const SaveResult result = m_store->ReplaceHosts(std::move(hosts));
+    switch (result.outcome) {
+    case SaveResult::Outcome::kSaved:
         RefreshHostList();
         return;
+    case SaveResult::Outcome::kReloaded:
+        RefreshHostList();
+        MessageBox(ReloadedText().c_str(), "警告", MB_OK | MB_ICONWARNING);
+        return;
+    case SaveResult::Outcome::kReloadFailed:
+        MessageBox(ReloadFailureText(result.text).c_str(), "错误", MB_OK | MB_ICONERROR);
+        return;
+    case SaveResult::Outcome::kFailed:
+        MessageBox(SaveFailureText(result.reason, result.text).c_str(), "错误", MB_OK | MB_ICONERROR);
+        return;
     }
-    // The control still shows the old list, with its selection.
-    m_store->host_list_ = std::move(before);
-    MessageBox(SaveFailureText(m_store->SaveError(), failure).c_str(), "错误", MB_OK | MB_ICONERROR);
 }
 
 SSHHostInfo CMarrowfeldDlg::HostFromFields() const

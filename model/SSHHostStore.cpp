@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <exception>
 
 #include <boost/archive/archive_exception.hpp>
 
@@ -51,6 +52,33 @@ bool SSHHostStore::ReloadIfChangedElsewhere()
     file_stamp_ = fresh.file_stamp_;
     host_list_ = std::move(fresh.host_list_);
     return changed;
+}
+
+SaveResult SSHHostStore::ReplaceHosts(std::vector<SSHHostInfo> hosts)
+{
+    SaveResult result;
+    try {
+        if (ReloadIfChangedElsewhere()) {
+            result.outcome = SaveResult::Outcome::kReloaded;
+            return result;
+        }
+    } catch (const std::exception& e) {
+        result.outcome = SaveResult::Outcome::kReloadFailed;
+        result.text = e.what();
+        return result;
+    }
+    std::vector<SSHHostInfo> before = std::exchange(host_list_, std::move(hosts));
+    try {
+        if (SaveHosts()) {
+            result.outcome = SaveResult::Outcome::kSaved;
+            return result;
+        }
+    } catch (const std::exception& e) { // the old file stays whole
+        result.text = e.what();
+    }
+    host_list_ = std::move(before);
+    result.reason = save_error_;
+    return result;
 }
 
 bool SSHHostStore::SaveHosts()

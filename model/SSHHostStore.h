@@ -6,6 +6,7 @@
 
 #include "FileStamp.h"
 #include "SSHHostInfo.h"
+#include "SaveResult.h"
 
 // The ordered account list and its file, "private_ssh.xml" in the current working directory.
 // No file is held open between calls, and the file is never locked. The store remembers which
@@ -34,9 +35,19 @@ public:
     // LoadHosts does and leaves the store as it was.
     bool ReloadIfChangedElsewhere();
 
+    // The whole change, from the check to the save: makes hosts the list and saves it, unless the
+    // file was saved elsewhere since this store read or wrote it (it is then read again instead),
+    // or the save fails (the list then stays as it was). Says which in its result.
+    SaveResult ReplaceHosts(std::vector<SSHHostInfo> hosts);
+
+    // Why the file that the last LoadHosts found could not be read; empty when it was read or
+    // when there was none.
+    std::error_code LoadError() const { return load_error_; }
+
     std::vector<SSHHostInfo> host_list_;
 
 private:
     std::optional<FileStamp> file_stamp_; // of the file last read or written; none: there was none
     std::error_code save_error_;
+    std::error_code load_error_;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+// What came of one change of the account list, as SSHHostStore::ReplaceHosts reports it.
+struct SaveResult {
+    enum class Outcome {
+        kSaved,        // the file holds the new list, and so does host_list_
+        kReloaded,     // another program saved the file since it was read: nothing was written,
+                       // host_list_ is now what the file holds, and the change can be made again
+        kReloadFailed, // another program changed the file and it cannot be read again (text says
+                       // why): nothing was written, host_list_ is as it was
+        kFailed,       // nothing was written; the file and host_list_ are as they were
+    };
+    Outcome outcome = Outcome::kFailed;
+    // kFailed: why, an errno (generic category) or one of the store's own refusals (FileError).
+    std::error_code reason;
+    // kReloadFailed: the reader's text; kFailed without a reason: the failure's own text.
+    std::string text;
+};

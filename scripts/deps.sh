@@ -3,8 +3,10 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-# qt6-wayland: Qt's Wayland plugin, so that the program runs natively on a Wayland desktop.
-build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev qt6-wayland libsystemd-dev)
+# qt6-wayland: Qt's Wayland plugin, so that the program runs natively on a Wayland desktop;
+# librsvg2-bin: rsvg-convert, which renders the larger icons from the scalable one.
+build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev qt6-wayland libsystemd-dev
+       librsvg2-bin)
 # Real-window tests (pytest; X11, and Wayland driven through the accessibility bus), the Debian
 # package's build and checks, fuzzing and benchmarks.
 test=("${build[@]}" xvfb xdotool xclip x11-utils x11-apps imagemagick fonts-wqy-microhei

@@ -43,7 +43,15 @@ for size in 16 32 48 128 256; do
   [ -f "$png" ] || fail "no ${size} x ${size} icon in the package"
   seen=$(identify -format '%wx%h' "$png")
   [ "$seen" = "${size}x${size}" ] || fail "the ${size} x ${size} icon is $seen"
+  # The larger images are drawn at their size, not the 32-pixel image blown up: such a one
+  # comes back unchanged when shrunk to 32 pixels and enlarged again pixel by pixel.
+  if [ "$size" -gt 32 ]; then
+    blocks=$(convert "$png" -scale 32x32 -scale "${size}x${size}" png:- |
+             compare -metric AE "$png" png:- null: 2>&1 || true)
+    [ "${blocks%% *}" != 0 ] || fail "the ${size} x ${size} icon is the 32-pixel image enlarged pixel by pixel"
+  fi
 done
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/marrowfeld.svg" ] || fail "no scalable icon in the package"
 
 # Run-time dependencies, computed from the program by dpkg-shlibdeps.
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -64,7 +64,14 @@ bash packaging/validate_metadata.sh "$root/usr/share/applications/marrowfeld.des
   "$root/usr/share/metainfo/org.trelvanish.marrowfeld.metainfo.xml"
 
 echo "lintian:"
-lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 ||
+  { cat "$out/lintian.log" >&2; fail "lintian reports errors"; }
+cat "$out/lintian.log"
+# The distribution's hardening flags (fortified calls, stack protector, PIE, full RELRO with
+# immediate binding): lintian names each one a binary lacks.
+if grep -q 'hardening-' "$out/lintian.log"; then
+  fail "the program lacks hardening: $(grep 'hardening-' "$out/lintian.log" | tr '\n' ' ')"
+fi
 
 # Installed as a user would install it, started, and removed again.
 trap '"${sudo[@]}" apt-get purge -y -qq -o DPkg::Lock::Timeout=300 marrowfeld >/dev/null || echo "package-test: could not remove the package marrowfeld" >&2' EXIT

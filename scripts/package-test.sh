@@ -52,6 +52,9 @@ for size in 16 32 48 128 256; do
   fi
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/marrowfeld.svg" ] || fail "no scalable icon in the package"
+# Only the browser starts the program, on its directory: the entry is kept out of menus.
+grep -qx 'NoDisplay=true' "$root/usr/share/applications/marrowfeld.desktop" ||
+  fail "the desktop entry shows the program in menus, where it starts without a directory"
 
 # Run-time dependencies, computed from the program by dpkg-shlibdeps.
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -1,5 +1,7 @@
 #include "HostArchive.h"
 
+#include <algorithm>
+
 #include <boost/serialization/vector.hpp>
 
 #include "HostXmlIArchive.h"
@@ -10,14 +12,15 @@ namespace {
 
 const char kListName[] = "host_list_";
 
-void DropCrBeforeLf(std::string& bytes)
+// Returns the new end.
+char* DropCrBeforeLf(char* begin, char* end)
 {
-    auto out = bytes.begin();
-    for (auto in = bytes.begin(); in != bytes.end(); ++in) {
-        if (!(*in == '\r' && in + 1 != bytes.end() && in[1] == '\n'))
+    char* out = begin;
+    for (char* in = begin; in != end; ++in) {
+        if (!(*in == '\r' && in + 1 != end && in[1] == '\n'))
             *out++ = *in;
     }
-    bytes.erase(out, bytes.end());
+    return out;
 }
 
 } // namespace
@@ -25,9 +28,9 @@ void DropCrBeforeLf(std::string& bytes)
 // The file is written as a text-mode stream on the platform it comes from would write it: each
 // line feed is stored as CR LF, inside values too (the archive writes them so), and CR LF
 // reads back as a line feed.
-std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
+void WriteHostArchive(const std::vector<SSHHostInfo>& list, SecretString& file)
 {
-    std::string file;
+    file.clear();
     // About 160 bytes for a record of the usual sizes; longer values let the string grow.
     file.reserve(512 + list.size() * 160);
     {
@@ -38,14 +41,26 @@ std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
     // The library's stream ends the archive with one line end more than the format has.
     if (file.size() >= 4 && file.compare(file.size() - 4, 4, "\r\n\r\n") == 0)
         file.resize(file.size() - 2);
-    return file;
+}
+
+std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
+{
+    SecretString file;
+    WriteHostArchive(list, file);
+    return std::string(file.data(), file.size());
+}
+
+void ReadHostArchive(SecretString& file, std::vector<SSHHostInfo>& list)
+{
+    file.resize(static_cast<std::size_t>(DropCrBeforeLf(file.data(), file.data() + file.size()) - file.data()));
+    // Read in place: a large file is not copied again into a string stream.
+    HostXmlIArchive ar(file);
+    ar >> boost::serialization::make_nvp(kListName, list);
 }
 
 void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list)
 {
-    const WipeOnExit wipe(file); // the text holds every password of the list
-    DropCrBeforeLf(file);
-    // Read in place: a large file is not copied again into a string stream.
-    HostXmlIArchive ar(file);
-    ar >> boost::serialization::make_nvp(kListName, list);
+    const WipeOnExit wipe(file);
+    SecretString bytes(file.data(), file.size());
+    ReadHostArchive(bytes, list);
 }

@@ -16,7 +16,7 @@ template class boost::archive::xml_oarchive_impl<HostXmlOArchive>;
 
 namespace host_xml_detail {
 
-CrLfStringBuf::CrLfStringBuf(std::string& out) : out_(out)
+CrLfStringBuf::CrLfStringBuf(SecretString& out) : out_(out)
 {
     const std::size_t used = out_.size();
     out_.resize(std::max(out_.capacity(), used + 4096));
@@ -72,7 +72,7 @@ std::streamsize CrLfStringBuf::xsputn(const char* s, std::streamsize n)
 
 // no_header: the header and the closing root tag are written here and in Finish(), since the
 // library's destructor would write the closing tag through this class after it is gone.
-HostXmlOArchive::HostXmlOArchive(std::string& out)
+HostXmlOArchive::HostXmlOArchive(SecretString& out)
     : CrLfStringStream(out), base(stream, boost::archive::no_header)
 {
     init();

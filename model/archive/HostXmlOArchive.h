@@ -10,6 +10,8 @@
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
 
+#include "SecretString.h"
+
 namespace host_xml_detail {
 
 // The file's bytes, appended to a string through a cursor into room made ahead, so that an
@@ -18,7 +20,7 @@ namespace host_xml_detail {
 // The string is cut to what was written when the buffer ends.
 class CrLfStringBuf : public std::streambuf {
 public:
-    explicit CrLfStringBuf(std::string& out);
+    explicit CrLfStringBuf(SecretString& out);
     ~CrLfStringBuf() override;
 
     void Append(const char* s, std::size_t n)
@@ -51,7 +53,7 @@ protected:
 private:
     void Grow(std::size_t n);
 
-    std::string& out_;
+    SecretString& out_;
     char* cur_;
     char* end_;
 };
@@ -59,14 +61,14 @@ private:
 // Built before the library's archive base, which keeps a reference to the stream and writes
 // to it until its own destructor has run.
 struct CrLfStringStream {
-    explicit CrLfStringStream(std::string& out) : buf(out), stream(&buf) {}
+    explicit CrLfStringStream(SecretString& out) : buf(out), stream(&buf) {}
     CrLfStringBuf buf;
     std::ostream stream;
 };
 
 } // namespace host_xml_detail
 
-// The library's XML output archive, writing into a string. The library still decides every
+// The library's XML output archive, writing into a string whose every old buffer is wiped. The library still decides every
 // tag, attribute, count and line; the primitives it calls through the most derived archive
 // (characters, tag names, escaped text values and numbers) append whole runs to the string
 // instead of passing each character through the stream, and each line feed becomes CR LF as
@@ -80,7 +82,7 @@ class HostXmlOArchive : private host_xml_detail::CrLfStringStream,
 
 public:
     // Appends the header to out; the rest follows as objects are written.
-    explicit HostXmlOArchive(std::string& out);
+    explicit HostXmlOArchive(SecretString& out);
     ~HostXmlOArchive() override;
 
     // Writes the closing root tag: the archive is then complete.

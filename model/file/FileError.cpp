@@ -10,22 +10,31 @@ public:
 
     std::string message(int code) const override
     {
-        switch (static_cast<FileError>(code)) {
-        case FileError::kLinkOfAnotherUser:
+        switch (code) {
+        case static_cast<int>(FileError::kLinkOfAnotherUser):
             return "is a symbolic link that belongs to another user";
-        case FileError::kFileOfAnotherUser:
+        case static_cast<int>(FileError::kFileOfAnotherUser):
             return "belongs to another user";
-        case FileError::kNotRegularFile:
+        case static_cast<int>(FileError::kNotRegularFile):
             return "is not a regular file";
+        case static_cast<int>(SaveRefusal::kLockedElsewhere):
+            return "is locked by another program that saves it, and was not let go in time";
+        case static_cast<int>(SaveRefusal::kHardLinked):
+            return "has other names (hard links), which a rewrite in place would change as well";
         }
         return "unknown file error";
     }
 
     std::error_condition default_error_condition(int code) const noexcept override
     {
-        if (static_cast<FileError>(code) == FileError::kNotRegularFile)
+        switch (code) {
+        case static_cast<int>(FileError::kNotRegularFile):
             return std::errc::invalid_argument;
-        return std::errc::permission_denied;
+        case static_cast<int>(SaveRefusal::kLockedElsewhere):
+            return std::errc::device_or_resource_busy;
+        default:
+            return std::errc::permission_denied;
+        }
     }
 };
 
@@ -38,6 +47,11 @@ const std::error_category& FileErrorCategory()
 }
 
 std::error_code make_error_code(FileError e)
+{
+    return {static_cast<int>(e), FileErrorCategory()};
+}
+
+std::error_code make_error_code(SaveRefusal e)
 {
     return {static_cast<int>(e), FileErrorCategory()};
 }

@@ -8,14 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ThrowErrno.h"
 #include "WriteAt.h"
 
 namespace {
-
-[[noreturn]] void ThrowErrno(const std::string& what)
-{
-    throw std::system_error(errno, std::generic_category(), what);
-}
 
 // Cuts the file back to its old length after a failed growth, then throws failure.
 [[noreturn]] void GiveBackTail(int fd, off_t old_size, const std::system_error& failure)
@@ -28,7 +24,7 @@ namespace {
 
 // Grows the file to new_size: the room is reserved at once where the file system can, else
 // the new tail is written before anything old is touched. Either way a full disk stops here.
-void Grow(int fd, off_t old_size, const std::string& bytes, const std::string& what)
+void Grow(int fd, off_t old_size, std::string_view bytes, const std::string& what)
 {
     const off_t new_size = static_cast<off_t>(bytes.size());
     if (::fallocate(fd, 0, 0, new_size) != 0 && errno != EOPNOTSUPP)
@@ -42,7 +38,7 @@ void Grow(int fd, off_t old_size, const std::string& bytes, const std::string& w
 
 } // namespace
 
-FileStamp RewriteInPlace(int fd, off_t old_size, const std::string& bytes, const std::string& what)
+FileStamp RewriteInPlace(int fd, off_t old_size, std::string_view bytes, const std::string& what)
 {
     const off_t new_size = static_cast<off_t>(bytes.size());
     if (new_size > old_size)

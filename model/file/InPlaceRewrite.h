@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "FileStamp.h"
 
@@ -10,4 +11,4 @@
 // is reserved before any old byte is overwritten, so a full disk stops the save with the old
 // file whole, and the file is never shorter than the old content or the new one. Returns the
 // file's stamp afterwards; throws std::system_error.
-FileStamp RewriteInPlace(int fd, off_t old_size, const std::string& bytes, const std::string& what);
+FileStamp RewriteInPlace(int fd, off_t old_size, std::string_view bytes, const std::string& what);

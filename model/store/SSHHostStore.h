@@ -4,41 +4,36 @@
 #include <system_error>
 #include <vector>
 
-#include "FileStamp.h"
+#include "FileVersion.h"
 #include "SSHHostInfo.h"
 #include "SaveResult.h"
 
+class FileUpdate;
+
 // The ordered account list and its file, "private_ssh.xml" in the current working directory.
-// No file is held open between calls, and the file is never locked. The store remembers which
-// version of the file it last read or wrote, so that a caller can see whether another program
-// has saved it since.
+// No file is held open between calls, and the file itself is never locked: other programs read
+// and write it as they like. The store remembers which version of the file it last read or
+// wrote, and never writes over one it has not seen: another program's save is read instead.
 class SSHHostStore {
 public:
     // Replaces host_list_ with the file's list. Returns whether the list then holds a record.
-    // A file that cannot be opened leaves the list as it is; a damaged one throws an
-    // exception derived from std::exception (the archive's own, or std::length_error).
+    // No file is the normal empty start. A file that is there but cannot be read (no
+    // permission, another user's link on the way, a pipe or a link loop) leaves the list as it
+    // is, and LoadError() says why; a damaged one throws an exception derived from
+    // std::exception (the archive's own, or std::length_error for a count no list can hold).
+    // Staged files that a killed save left behind are removed.
     bool LoadHosts();
 
-    // Writes host_list_ as a complete new archive. Returns false, writing nothing, when the
-    // file cannot be written; throws boost::archive::archive_exception (output stream error)
-    // when writing fails part-way. Either way the old file stays whole, and SaveError() says why.
-    bool SaveHosts();
-
-    // Why the last SaveHosts returned false or threw; empty after one that saved.
-    std::error_code SaveError() const { return save_error_; }
-
-    // Reads the file again when it is no longer the one this store last read or wrote (another
-    // program saved it, it appeared or disappeared, or its permissions or times changed), so
-    // that a save never writes over what someone else stored. The list then becomes what a new
-    // start would show: empty when there is no file. Returns whether the list changed by it.
-    // Only the file's status is looked at while it stays the same. A damaged file throws as
-    // LoadHosts does and leaves the store as it was.
-    bool ReloadIfChangedElsewhere();
-
-    // The whole change, from the check to the save: makes hosts the list and saves it, unless the
-    // file was saved elsewhere since this store read or wrote it (it is then read again instead),
-    // or the save fails (the list then stays as it was). Says which in its result.
+    // The whole change, from the check to the save, with one result: makes hosts the list and
+    // saves it, unless the file was saved elsewhere since this store read or wrote it (it is
+    // then read again instead), or it is there but cannot be read (it is never replaced then),
+    // or the save fails (the list then stays as it was). Instances of the program take turns
+    // for it (a lock on the file's directory), waiting a bounded time. Failures the user can act
+    // on come back in the result; only std::bad_alloc and the like are thrown.
     SaveResult ReplaceHosts(std::vector<SSHHostInfo> hosts);
+
+    // ReplaceHosts with the list as it is: true only when it was saved.
+    bool SaveHosts();
 
     // Why the file that the last LoadHosts found could not be read; empty when it was read or
     // when there was none.
@@ -47,7 +42,16 @@ public:
     std::vector<SSHHostInfo> host_list_;
 
 private:
-    std::optional<FileStamp> file_stamp_; // of the file last read or written; none: there was none
-    std::error_code save_error_;
+    // What the store last found at its file. A store that has looked at nothing has no version
+    // of its own to keep, and writes.
+    enum class Seen { kNothing, kNoFile, kUnreadable, kVersion };
+
+    SaveResult Save(const std::vector<SSHHostInfo>& list);
+    bool StillAsSeen(FileUpdate& update);
+    std::optional<SaveResult> ReadAgain(FileUpdate& update);
+    void Remember(const std::optional<FileVersion>& version);
+
+    Seen seen_ = Seen::kNothing;
+    FileVersion seen_version_;
     std::error_code load_error_;
 };

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "UniqueFd.h"
 
-// The new file that takes the place of another in the same directory. Where the file system
-// allows it the file has no name until it is complete, so a crash leaves nothing behind; else
-// it is named ".<target>.XXXXXX". Either way it is locked (flock) while it has a name, so that
+// The name a staged file has while it is linked in: ".<target>." and six letters or digits.
+std::string StagedName(const std::string& target);
+bool IsStagedName(const std::string& name, const std::string& target);
+
+// The new file that is made beside the target, written and synced, and then takes its place.
+// Where the file system allows it the file has no name until it is complete, so a crash leaves
+// nothing behind; else it is named ".<target>.XXXXXX". Either way it is locked (flock) while it has a name, so that
 // the stale ones of a crashed run can be told from the one another run is writing.
-class ReplacementFile {
+class StagedFile {
 public:
     // Makes it in directory (mode 0600, whatever the umask). Returns the reason when the
     // directory takes no new file; throws std::system_error on any other failure.
@@ -28,10 +33,10 @@ public:
     // Closes the file once it is in place under the target's name.
     void CloseLanded();
 
-    ReplacementFile() = default;
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
-    ~ReplacementFile(); // removes its name when it was not put in place
+    StagedFile() = default;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile(); // removes its name when it was not put in place
 
 private:
     void LinkAsNewName();
@@ -42,8 +47,3 @@ private:
     std::string name_; // empty while the file has no name of its own
     bool landed_ = false;
 };
-
-// Removes the stale ".<target>.XXXXXX" files that an interrupted save left in directory:
-// only regular files of this user, of exactly that pattern, that no running save holds.
-// A directory that may not be listed is left as it is. Throws std::system_error.
-void RemoveStaleReplacementFiles(int directory, const std::string& target);

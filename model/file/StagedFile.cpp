@@ -1,56 +1,27 @@
-#include "ReplacementFile.h"
+#include "StagedFile.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "StillNamed.h"
+#include "ThrowErrno.h"
+
 namespace {
-
-constexpr int kMaxNameTries = 100;
-constexpr std::size_t kSuffixLength = 6;
-const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-[[noreturn]] void ThrowErrno(const std::string& what)
-{
-    throw std::system_error(errno, std::generic_category(), what);
-}
 
 std::string Prefix(const std::string& target)
 {
     return "." + target + ".";
 }
 
-std::string NewName(const std::string& target)
-{
-    unsigned char random[kSuffixLength];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-        ThrowErrno("getrandom");
-    std::string name = Prefix(target);
-    for (const unsigned char r : random)
-        name += kNameLetters[r % (sizeof kNameLetters - 1)];
-    return name;
-}
-
-bool IsReplacementName(const std::string& name, const std::string& target)
-{
-    const std::string prefix = Prefix(target);
-    if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
+constexpr int kMaxNameTries = 100;
+constexpr std::size_t kSuffixLength = 6;
+const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // The directory forbids new files: not a failure of writing, but a place that cannot take them.
 bool NoNewFile(int error)
@@ -81,50 +52,33 @@ bool LinkUnnamed(int fd, int directory, const std::string& name)
     throw std::system_error(error, std::generic_category(), "link the new file as " + name);
 }
 
-// Whether name in directory is still the file open on fd.
-bool StillNamed(int fd, int directory, const std::string& name)
-{
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0)
-        ThrowErrno("fstat " + name);
-    struct stat named;
-    if (::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return false;
-        ThrowErrno("fstatat " + name);
-    }
-    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
-
-void RemoveIfStale(int directory, const std::string& name)
-{
-    struct stat seen;
-    if (::fstatat(directory, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
-        seen.st_uid != ::geteuid())
-        return; // gone meanwhile, or no file of this program's
-    UniqueFd file(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.valid())
-        return; // gone or changed meanwhile, or unreadable: not one of ours to judge
-    struct stat opened;
-    if (::fstat(file.get(), &opened) != 0)
-        ThrowErrno("fstat " + name);
-    if (opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
-        return;
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            return; // a running save is writing it
-        ThrowErrno("lock " + name);
-    }
-    if (!StillNamed(file.get(), directory, name))
-        return;
-    // A directory that takes no change keeps it; the save then goes on without this cleanup.
-    if (::unlinkat(directory, name.c_str(), 0) != 0 && errno != ENOENT && !NoNewFile(errno))
-        ThrowErrno("remove " + name);
-}
-
 } // namespace
 
-std::error_code ReplacementFile::Create(int directory, const std::string& target)
+std::string StagedName(const std::string& target)
+{
+    unsigned char random[kSuffixLength];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+        ThrowErrno("getrandom");
+    std::string name = Prefix(target);
+    for (const unsigned char r : random)
+        name += kNameLetters[r % (sizeof kNameLetters - 1)];
+    return name;
+}
+
+bool IsStagedName(const std::string& name, const std::string& target)
+{
+    const std::string prefix = Prefix(target);
+    if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+std::error_code StagedFile::Create(int directory, const std::string& target)
 {
     directory_ = directory;
     target_ = target;
@@ -141,7 +95,7 @@ std::error_code ReplacementFile::Create(int directory, const std::string& target
         for (int tries = 0; !file_.valid(); ++tries) {
             if (tries == kMaxNameTries)
                 throw std::system_error(EEXIST, std::generic_category(), "create a file next to " + target);
-            const std::string name = NewName(target);
+            const std::string name = StagedName(target);
             const int fd = ::openat(directory, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd < 0 && errno == EEXIST)
                 continue;
@@ -170,10 +124,10 @@ std::error_code ReplacementFile::Create(int directory, const std::string& target
     return {};
 }
 
-void ReplacementFile::LinkAsNewName()
+void StagedFile::LinkAsNewName()
 {
     for (int tries = 0; tries < kMaxNameTries; ++tries) {
-        const std::string name = NewName(target_);
+        const std::string name = StagedName(target_);
         if (LinkUnnamed(file_.get(), directory_, name)) {
             name_ = name;
             return;
@@ -182,7 +136,7 @@ void ReplacementFile::LinkAsNewName()
     throw std::system_error(EEXIST, std::generic_category(), "link the new file next to " + target_);
 }
 
-void ReplacementFile::PutInPlace()
+void StagedFile::PutInPlace()
 {
     if (name_.empty()) {
         // Where no file has the name yet, the complete file gets it at once.
@@ -200,7 +154,7 @@ void ReplacementFile::PutInPlace()
     landed_ = true;
 }
 
-void ReplacementFile::Discard(const std::system_error& failure)
+void StagedFile::Discard(const std::system_error& failure)
 {
     if (!name_.empty() && ::unlinkat(directory_, name_.c_str(), 0) != 0 && errno != ENOENT)
         throw std::system_error(failure.code(), std::string(failure.what()) + "; " + name_ + " is left behind");
@@ -208,53 +162,24 @@ void ReplacementFile::Discard(const std::system_error& failure)
     throw failure;
 }
 
-void ReplacementFile::Abandon()
+void StagedFile::Abandon()
 {
     if (!name_.empty() && ::unlinkat(directory_, name_.c_str(), 0) != 0 && errno != ENOENT)
         ThrowErrno("remove " + name_);
     name_.clear();
 }
 
-void ReplacementFile::CloseLanded()
+void StagedFile::CloseLanded()
 {
     // Its result is not the save's: the bytes were synced before the rename, and a failing
     // close cannot take back a save that has landed.
     static_cast<void>(::close(file_.Release()));
 }
 
-ReplacementFile::~ReplacementFile()
+StagedFile::~StagedFile()
 {
     // Reached with a name only when something other than a system error (no memory) is
     // already on its way out; the file is removed as well as it can be then.
     if (!name_.empty() && !landed_ && ::unlinkat(directory_, name_.c_str(), 0) != 0 && errno != ENOENT)
         std::perror(("remove " + name_).c_str());
-}
-
-void RemoveStaleReplacementFiles(int directory, const std::string& target)
-{
-    const int fd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EACCES)
-            return; // may not be listed (mode 0300): its leftovers cannot even be found
-        ThrowErrno("open the directory of " + target);
-    }
-    const std::unique_ptr<DIR, int (*)(DIR*)> list(::fdopendir(fd), &::closedir);
-    if (!list) {
-        UniqueFd owned(fd);
-        ThrowErrno("list the directory of " + target);
-    }
-    std::vector<std::string> stale;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(list.get());
-        if (entry == nullptr) {
-            if (errno != 0)
-                ThrowErrno("list the directory of " + target);
-            break;
-        }
-        if (IsReplacementName(entry->d_name, target))
-            stale.emplace_back(entry->d_name);
-    }
-    for (const std::string& name : stale)
-        RemoveIfStale(directory, name);
 }

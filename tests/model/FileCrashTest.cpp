@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "AsUser.h"
-#include "FileReplace.h"
 #include "HostArchive.h"
 #include "SSHHostStore.h"
 #include "TestFiles.h"
@@ -102,6 +101,9 @@ TEST(SaveKilled, LeavesOneWholeFileAndNothingElse)
     KillAtRandomMoments(
         0,
         [&] {
+            // Loaded first, as the program does: the last round's check saved the file since.
+            if (!store.LoadHosts() && !store.LoadError())
+                _exit(1);
             for (int i = 0; i < 10000; ++i) {
                 store.host_list_ = i % 2 == 0 ? b : a;
                 if (!store.SaveHosts())
@@ -139,8 +141,9 @@ TEST(SaveKilled, InPlaceNeverLeavesTheFileCutShort)
 }
 
 // Where the file system has no unnamed files, the new file is named while it is written. Two
-// processes saving at once must not take each other's for a stale one (the one being written
-// is locked): every save goes through, and nothing is left.
+// processes that save and load at once must not take each other's for a stale one (the one
+// being written is locked; loads take no save lock and clean up too): every save goes
+// through, and nothing is left.
 TEST(NamedNewFile, TwoSaversAtOnceLeaveEachOthersAlone)
 {
     ScratchDir dir;
@@ -148,9 +151,11 @@ TEST(NamedNewFile, TwoSaversAtOnceLeaveEachOthersAlone)
         return [first] {
             RefuseUnnamedFiles();
             umask(0277);
-            SSHHostStore store;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             for (int i = 0; i < 300 && std::chrono::steady_clock::now() < deadline; ++i) {
+                SSHHostStore loader;
+                loader.LoadHosts();
+                SSHHostStore store; // writes what it is given: it has seen no version to keep
                 store.host_list_ = List((i + first) % 2 == 0 ? 300 : 200, "s");
                 if (!store.SaveHosts())
                     return 1;

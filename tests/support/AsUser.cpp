@@ -21,7 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "UniqueFd.h"
 
 namespace fs = std::filesystem;
 
@@ -114,19 +113,24 @@ TmpfsMount::~TmpfsMount()
 std::string FillUp(const std::string& dir)
 {
     const std::string name = dir + "/filler";
-    UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!fd.valid())
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "create " + name);
     const std::string block(4096, 'f');
     // Meant for small file systems: 64 MB at the most.
     for (int i = 0; i < 16384; ++i) {
-        const ssize_t n = ::write(fd.get(), block.data(), block.size());
+        const ssize_t n = ::write(fd, block.data(), block.size());
         if (n < 0 && errno == ENOSPC) {
-            fd.Close(name);
+            if (::close(fd) != 0)
+                throw std::system_error(errno, std::generic_category(), "close " + name);
             return name;
         }
-        if (n < 0)
-            throw std::system_error(errno, std::generic_category(), "fill " + name);
+        if (n < 0) {
+            const int error = errno;
+            static_cast<void>(::close(fd)); // already failing: its result has nothing to add
+            throw std::system_error(error, std::generic_category(), "fill " + name);
+        }
     }
+    static_cast<void>(::close(fd)); // already failing: its result has nothing to add
     throw std::runtime_error(dir + " is too large to fill up");
 }

@@ -5,7 +5,7 @@
 
 #include <sys/types.h>
 
-// Other local users and small file systems for the tests of file handling.
+// Other local users and small file systems, for the tests of file handling in every test folder.
 
 constexpr uid_t kNobody = 65534;    // the user a dropped test child runs as
 constexpr uid_t kOtherUser = 65533; // a second local user, who only owns files

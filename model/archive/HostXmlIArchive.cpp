@@ -60,9 +60,26 @@ HostXmlIArchive::HostXmlIArchive(std::istream& is) : HostXmlInput(is), base(stre
     ReadHeader();
 }
 
+// The library reads each tag into a string of its own up to its ">": a file that holds none
+// where one is due (a hole of zeros behind a true header, say) would be copied whole first.
+bool HostXmlIArchive::TagsAhead(int n) const
+{
+    std::string_view unread = bytes_.Unread();
+    for (; n > 0; --n) {
+        const std::size_t close = unread.find('>');
+        if (close == std::string_view::npos)
+            return false;
+        unread.remove_prefix(close + 1);
+    }
+    return true;
+}
+
 void HostXmlIArchive::ReadHeader()
 {
-    // A file that ends before its header does is a header that does not match.
+    // A file that ends before its header does is a header that does not match. The header is
+    // three pieces, each up to its ">".
+    if (!TagsAhead(3))
+        boost::serialization::throw_exception(kSyntaxError);
     ReadUntilEnd([this] { init(); }, kSyntaxError);
 }
 
@@ -76,6 +93,8 @@ HostXmlIArchive::~HostXmlIArchive()
 
 void HostXmlIArchive::load_start(const char* name)
 {
+    if (name != nullptr && !TagsAhead(1))
+        boost::serialization::throw_exception(kStreamError);
     ReadUntilEnd([this, name] { base::load_start(name); }, kStreamError);
     if (name != nullptr)
         ++depth_;

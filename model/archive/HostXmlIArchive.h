@@ -63,6 +63,7 @@ protected:
 private:
     void ReadHeader();
     void SkipBlanks();
+    bool TagsAhead(int n) const;
 
     unsigned depth_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -24,20 +25,31 @@ constexpr std::size_t kLargestPiece = 16 * 1024 * 1024;
 class Piece {
 public:
     explicit Piece(std::size_t room) : data_(new char[room]) {}
-    Piece(Piece&&) = default;
-    Piece& operator=(Piece&&) = default;
-    ~Piece()
+    Piece(Piece&& other) noexcept
+        : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), used_(std::exchange(other.used_, 0))
+    {
+    }
+    Piece& operator=(Piece&&) = delete;
+    ~Piece() { Release(); }
+    void Release() noexcept
     {
         if (data_)
-            explicit_bzero(data_.get(), size_);
+            explicit_bzero(data_.get(), used_);
+        data_.reset();
+        size_ = used_ = 0;
     }
     char* data() { return data_.get(); }
     std::string_view bytes() const { return {data_.get(), size_}; }
-    void set_size(std::size_t size) { size_ = size; }
+    void set_size(std::size_t size)
+    {
+        size_ = size;
+        used_ = std::max(used_, size);
+    }
 
 private:
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
+    std::size_t used_ = 0; // the most it ever held, all of which is wiped
 };
 
 // Reads up to size bytes at offset; fewer only at the end of the file.
@@ -80,7 +92,7 @@ SecretString ReadAll(int fd, const StartCheck& check_start, const std::string& w
     all.reserve(total);
     for (Piece& piece : pieces) {
         all.append(piece.bytes());
-        piece = Piece(0); // given back (wiped) as soon as it is copied
+        piece.Release(); // as soon as it is copied
     }
     return all;
 }

@@ -194,42 +194,50 @@ TEST(NamedNewFile, KilledSaveLeavesAFileThatTheNextSaveRemoves)
     EXPECT_GT(left_behind, 0) << "no kill met a named file: the fallback was not exercised";
 }
 
-// Named temporary files of an interrupted save, and look-alikes that must stay.
-TEST(StaleTemporaryFiles, OnlyThisUsersUnusedOnesAreRemovedBeforeSaving)
+// Named temporary files of an interrupted save (a kill between its link and its rename), and
+// look-alikes that must stay: removed before the next save, and at load too.
+TEST(StaleTemporaryFiles, OnlyThisUsersUnusedOnesAreRemovedBeforeSavingAndAtLoad)
 {
-    ScratchDir dir;
-    const std::string secret = "<password_>left behind</password_>";
-    const std::vector<std::string> stale = {".private_ssh.xml.Ab3xY9", ".private_ssh.xml.000000"};
-    const std::vector<std::string> kept = {
-        ".private_ssh.xml.Ab3xY",   // one letter short
-        ".private_ssh.xml.Ab3xY9Z", // one letter more
-        ".private_ssh.xml.Ab-xY9",  // not a letter or digit
-        ".other.xml.Ab3xY9",        // another file's
-        ".private_ssh.xml.Others",  // another user's
-        ".private_ssh.xml.InUse1",  // held by a running save
-        ".private_ssh.xml.Linked",  // a link, not a file
-        ".private_ssh.xml.Direct",  // a directory
-    };
-    for (const std::string& name : stale)
-        WriteBytes(name, secret);
-    for (const std::string& name : kept)
-        if (name != ".private_ssh.xml.Linked" && name != ".private_ssh.xml.Direct")
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "load" : "save");
+        ScratchDir dir;
+        const std::string secret = "<password_>left behind</password_>";
+        const std::vector<std::string> stale = {".private_ssh.xml.Ab3xY9", ".private_ssh.xml.000000"};
+        const std::vector<std::string> kept = {
+            ".private_ssh.xml.Ab3xY",   // one letter short
+            ".private_ssh.xml.Ab3xY9Z", // one letter more
+            ".private_ssh.xml.Ab-xY9",  // not a letter or digit
+            ".other.xml.Ab3xY9",        // another file's
+            ".private_ssh.xml.Others",  // another user's
+            ".private_ssh.xml.InUse1",  // held by a running save
+            ".private_ssh.xml.Linked",  // a link, not a file
+            ".private_ssh.xml.Direct",  // a directory
+        };
+        for (const std::string& name : stale)
             WriteBytes(name, secret);
-    Own(".private_ssh.xml.Others", kOtherUser);
-    fs::create_symlink(".private_ssh.xml.Ab3xY", ".private_ssh.xml.Linked");
-    fs::create_directory(".private_ssh.xml.Direct");
-    const UniqueFd in_use(open(".private_ssh.xml.InUse1", O_RDONLY | O_CLOEXEC));
-    ASSERT_TRUE(in_use.valid());
-    ASSERT_EQ(flock(in_use.get(), LOCK_EX), 0);
+        for (const std::string& name : kept)
+            if (name != ".private_ssh.xml.Linked" && name != ".private_ssh.xml.Direct")
+                WriteBytes(name, secret);
+        Own(".private_ssh.xml.Others", kOtherUser);
+        fs::create_symlink(".private_ssh.xml.Ab3xY", ".private_ssh.xml.Linked");
+        fs::create_directory(".private_ssh.xml.Direct");
+        const UniqueFd in_use(open(".private_ssh.xml.InUse1", O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(in_use.valid());
+        ASSERT_EQ(flock(in_use.get(), LOCK_EX), 0);
 
-    SSHHostStore store;
-    store.host_list_ = ThreeRecords();
-    ASSERT_TRUE(store.SaveHosts());
+        SSHHostStore store;
+        store.host_list_ = ThreeRecords();
+        if (load)
+            EXPECT_TRUE(store.LoadHosts());
+        else
+            ASSERT_TRUE(store.SaveHosts());
 
-    std::vector<std::string> expected = kept;
-    expected.push_back(kFile);
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(dir.Entries(), expected);
+        std::vector<std::string> expected = kept;
+        if (!load)
+            expected.push_back(kFile);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(dir.Entries(), expected);
+    }
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST(AccessList, ThatCannotBeCarriedFailsTheSave)
     WriteBytes(kFile, old);
     Shell("setfacl -m u:4321:r private_ssh.xml");
     const std::string acl = Shell("getfacl -c private_ssh.xml");
-    const std::string out = Shell("/usr/bin/strace -f -qq -o /dev/null -e trace=fsetxattr -e inject=fsetxattr:error=EIO " +
+    const std::string out = Shell("ASAN_OPTIONS=detect_leaks=0 /usr/bin/strace -f -qq -o /dev/null -e trace=fsetxattr -e inject=fsetxattr:error=EIO " +
                                 std::string(STORE_ADD) + " . 1 a; true");
     EXPECT_NE(out.find("failed a-0: Input/output error"), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(kFile), old);

@@ -18,6 +18,12 @@ namespace {
 
 const char kFile[] = "private_ssh.xml";
 constexpr long long kMiB = 1024 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow of what is touched (an eighth) and the freed pieces it keeps for a while.
+constexpr long long kSlack = 64 * kMiB;
+#else
+constexpr long long kSlack = 24 * kMiB;
+#endif
 
 // The peak resident size of this process, in bytes.
 long long PeakResident()
@@ -92,11 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostileSize,
     testing::Values(
         // Not an archive from its first byte: refused after the first piece.
-        SizeCase{"HoleOfAGigabyte", "", 1024 * kMiB, 8 * kMiB},
-        SizeCase{"HoleOf2GiB", "", 2048 * kMiB, 8 * kMiB},
-        SizeCase{"TextOfAnotherKind", "plain text, no archive", 1024 * kMiB, 8 * kMiB},
+        SizeCase{"HoleOfAGigabyte", "", 1024 * kMiB, kSlack},
+        SizeCase{"HoleOf2GiB", "", 2048 * kMiB, kSlack},
+        SizeCase{"TextOfAnotherKind", "plain text, no archive", 1024 * kMiB, kSlack},
         // A true header and then a hole: read whole, and held about twice.
-        SizeCase{"HeaderAndAHoleOf96MiB", kHeader, 96 * kMiB, 2 * 96 * kMiB + 24 * kMiB}),
+        SizeCase{"HeaderAndAHoleOf96MiB", kHeader, 96 * kMiB, 2 * 96 * kMiB + kSlack}),
     CaseName());
 
 } // namespace

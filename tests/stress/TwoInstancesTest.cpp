@@ -42,6 +42,9 @@ pid_t Start(const std::vector<std::string>& argv, const std::string& out_path, u
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out < 0 || dup2(out, STDOUT_FILENO) < 0)
             _exit(120);
+        // The leak checker of a sanitizer build cannot work under strace's ptrace.
+        if (setenv("ASAN_OPTIONS", "detect_leaks=0", 1) != 0)
+            _exit(123);
         if (uid != 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0))
             _exit(121);
         std::vector<char*> args;

@@ -17,8 +17,9 @@
 
 namespace {
 
-// An Add that finds the file changed every time is given up after this many tries.
-constexpr int kMaxTries = 50;
+// An Add that finds the file changed every time is given up after this many tries: another
+// instance may win the lock for each of its own Adds, hundreds of them.
+constexpr int kMaxTries = 1000;
 
 void Say(const std::string& line)
 {

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "AsUser.h"
-#include "FileReplace.h"
 #include "HostArchive.h"
 #include "SSHHostStore.h"
 #include "TestFiles.h"
@@ -102,6 +101,9 @@ TEST(SaveKilled, LeavesOneWholeFileAndNothingElse)
     KillAtRandomMoments(
         0,
         [&] {
+            // Loaded first, as the program does: the last round's check saved the file since.
+            if (!store.LoadHosts() && !store.LoadError())
+                _exit(1);
             for (int i = 0; i < 10000; ++i) {
                 store.host_list_ = i % 2 == 0 ? b : a;
                 if (!store.SaveHosts())
@@ -139,8 +141,9 @@ TEST(SaveKilled, InPlaceNeverLeavesTheFileCutShort)
 }
 
 // Where the file system has no unnamed files, the new file is named while it is written. Two
-// processes saving at once must not take each other's for a stale one (the one being written
-// is locked): every save goes through, and nothing is left.
+// processes that save and load at once must not take each other's for a stale one (the one
+// being written is locked; loads take no save lock and clean up too): every save goes
+// through, and nothing is left.
 TEST(NamedNewFile, TwoSaversAtOnceLeaveEachOthersAlone)
 {
     ScratchDir dir;
@@ -148,9 +151,11 @@ TEST(NamedNewFile, TwoSaversAtOnceLeaveEachOthersAlone)
         return [first] {
             RefuseUnnamedFiles();
             umask(0277);
-            SSHHostStore store;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             for (int i = 0; i < 300 && std::chrono::steady_clock::now() < deadline; ++i) {
+                SSHHostStore loader;
+                loader.LoadHosts();
+                SSHHostStore store; // writes what it is given: it has seen no version to keep
                 store.host_list_ = List((i + first) % 2 == 0 ? 300 : 200, "s");
                 if (!store.SaveHosts())
                     return 1;
@@ -189,42 +194,50 @@ TEST(NamedNewFile, KilledSaveLeavesAFileThatTheNextSaveRemoves)
     EXPECT_GT(left_behind, 0) << "no kill met a named file: the fallback was not exercised";
 }
 
-// Named temporary files of an interrupted save, and look-alikes that must stay.
-TEST(StaleTemporaryFiles, OnlyThisUsersUnusedOnesAreRemovedBeforeSaving)
+// Named temporary files of an interrupted save (a kill between its link and its rename), and
+// look-alikes that must stay: removed before the next save, and at load too.
+TEST(StaleTemporaryFiles, OnlyThisUsersUnusedOnesAreRemovedBeforeSavingAndAtLoad)
 {
-    ScratchDir dir;
-    const std::string secret = "<password_>left behind</password_>";
-    const std::vector<std::string> stale = {".private_ssh.xml.Ab3xY9", ".private_ssh.xml.000000"};
-    const std::vector<std::string> kept = {
-        ".private_ssh.xml.Ab3xY",   // one letter short
-        ".private_ssh.xml.Ab3xY9Z", // one letter more
-        ".private_ssh.xml.Ab-xY9",  // not a letter or digit
-        ".other.xml.Ab3xY9",        // another file's
-        ".private_ssh.xml.Others",  // another user's
-        ".private_ssh.xml.InUse1",  // held by a running save
-        ".private_ssh.xml.Linked",  // a link, not a file
-        ".private_ssh.xml.Direct",  // a directory
-    };
-    for (const std::string& name : stale)
-        WriteBytes(name, secret);
-    for (const std::string& name : kept)
-        if (name != ".private_ssh.xml.Linked" && name != ".private_ssh.xml.Direct")
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "load" : "save");
+        ScratchDir dir;
+        const std::string secret = "<password_>left behind</password_>";
+        const std::vector<std::string> stale = {".private_ssh.xml.Ab3xY9", ".private_ssh.xml.000000"};
+        const std::vector<std::string> kept = {
+            ".private_ssh.xml.Ab3xY",   // one letter short
+            ".private_ssh.xml.Ab3xY9Z", // one letter more
+            ".private_ssh.xml.Ab-xY9",  // not a letter or digit
+            ".other.xml.Ab3xY9",        // another file's
+            ".private_ssh.xml.Others",  // another user's
+            ".private_ssh.xml.InUse1",  // held by a running save
+            ".private_ssh.xml.Linked",  // a link, not a file
+            ".private_ssh.xml.Direct",  // a directory
+        };
+        for (const std::string& name : stale)
             WriteBytes(name, secret);
-    Own(".private_ssh.xml.Others", kOtherUser);
-    fs::create_symlink(".private_ssh.xml.Ab3xY", ".private_ssh.xml.Linked");
-    fs::create_directory(".private_ssh.xml.Direct");
-    const UniqueFd in_use(open(".private_ssh.xml.InUse1", O_RDONLY | O_CLOEXEC));
-    ASSERT_TRUE(in_use.valid());
-    ASSERT_EQ(flock(in_use.get(), LOCK_EX), 0);
+        for (const std::string& name : kept)
+            if (name != ".private_ssh.xml.Linked" && name != ".private_ssh.xml.Direct")
+                WriteBytes(name, secret);
+        Own(".private_ssh.xml.Others", kOtherUser);
+        fs::create_symlink(".private_ssh.xml.Ab3xY", ".private_ssh.xml.Linked");
+        fs::create_directory(".private_ssh.xml.Direct");
+        const UniqueFd in_use(open(".private_ssh.xml.InUse1", O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(in_use.valid());
+        ASSERT_EQ(flock(in_use.get(), LOCK_EX), 0);
 
-    SSHHostStore store;
-    store.host_list_ = ThreeRecords();
-    ASSERT_TRUE(store.SaveHosts());
+        SSHHostStore store;
+        store.host_list_ = ThreeRecords();
+        if (load)
+            EXPECT_TRUE(store.LoadHosts());
+        else
+            ASSERT_TRUE(store.SaveHosts());
 
-    std::vector<std::string> expected = kept;
-    expected.push_back(kFile);
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(dir.Entries(), expected);
+        std::vector<std::string> expected = kept;
+        if (!load)
+            expected.push_back(kFile);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(dir.Entries(), expected);
+    }
 }
 
 } // namespace

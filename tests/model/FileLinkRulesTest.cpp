@@ -16,7 +16,6 @@
 #include "CaseName.h"
 #include "FileError.h"
 #include "FileRead.h"
-#include "FileReplace.h"
 #include "HostArchive.h"
 #include "TestFiles.h"
 
@@ -49,7 +48,7 @@ int Save()
 
 int Load()
 {
-    return ReadFileContents(kFile) ? kRead : kNotRead;
+    return Readable(kFile) ? kRead : kNotRead;
 }
 
 struct LinkCase {
@@ -125,7 +124,7 @@ TEST(OwnLinkThatLeadsNowhere, IsAFileThatCannotBeWrittenOrRead)
         const ReplaceResult result = ReplaceFileContents(kFile, NewBytes());
         EXPECT_FALSE(result.replaced);
         EXPECT_EQ(result.error, c.why) << result.error.message();
-        EXPECT_FALSE(ReadFileContents(kFile));
+        EXPECT_FALSE(Readable(kFile));
         EXPECT_EQ(FilesIn("shared"), std::vector<std::string>{"private_ssh.xml"});
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"shared"});
     }
@@ -185,7 +184,7 @@ TEST(PipeSwappedIn, NeitherLoadNorSaveBlocks)
             int saved = 0, refused = 0;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             for (int i = 0; i < 200000 && std::chrono::steady_clock::now() < deadline; ++i) {
-                ReadFileContents(file);
+                Readable(file);
                 if (ReplaceFileContents(file, NewBytes()).replaced)
                     ++saved;
                 else

@@ -13,8 +13,11 @@
 
 #include "CaseName.h"
 #include "HostArchive.h"
+#include "SaveResult.h"
 #include "SSHHostStore.h"
+#include "AsUser.h"
 #include "TestFiles.h"
+#include "WorkingDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -109,18 +112,26 @@ TEST(SaveHosts, NewDirectoryWithoutWriteAccessGivesFalse)
     EXPECT_TRUE(dir.Entries().empty());
 }
 
-TEST(SaveHosts, WriteFailureThrowsAndKeepsTheOldFile)
+TEST(SaveHosts, WriteFailureGivesTheReasonAndKeepsTheOldFile)
 {
     ScratchDir dir;
     const std::string old = Fixture("three.xml");
     WriteBytes(kFile, old);
     // A file size limit far below the archive's size: write() fails with EFBIG part-way.
-    const int outcome = SaveInChild(false, [] {
-        const rlimit limit{100, 100};
-        if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(kLimitNotSet);
-    });
-    EXPECT_EQ(outcome, kOutputStreamError);
+    const int outcome = RunInChild(
+        [] {
+            const rlimit limit{100, 100};
+            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return int{kLimitNotSet};
+            SSHHostStore store;
+            const SaveResult result = store.ReplaceHosts({{"10.9.9.9", 22, "new", "entry"}});
+            return result.outcome == SaveResult::Outcome::kFailed && result.reason == std::errc::file_too_large &&
+                           store.host_list_.empty()
+                       ? int{kNotWritable}
+                       : int{kOtherError};
+        },
+        false);
+    EXPECT_EQ(outcome, kNotWritable);
     EXPECT_EQ(ReadBytes(kFile), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
 }
@@ -138,19 +149,22 @@ TEST(SaveHosts, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode)
     EXPECT_EQ(Mode(kFile), 0640u);
 }
 
-TEST(SaveHosts, KeepsTheOwnerOfAnExistingFile)
+// Root saving a user's file in that user's own directory, as an administrator would.
+TEST(SaveHosts, KeepsTheOwnerOfAnExistingFileInItsOwnersDirectory)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root can hand a file to another owner";
     ScratchDir dir;
-    WriteBytes(kFile, Fixture("three.xml"));
-    ASSERT_EQ(chown(kFile, 65534, 65534), 0);
+    fs::create_directory("home");
+    WriteBytes("home/private_ssh.xml", Fixture("three.xml"));
+    Own("home/private_ssh.xml", kNobody);
+    Own("home", kNobody);
+    const WorkingDirectory home("home");
     SSHHostStore store;
     EXPECT_TRUE(store.SaveHosts());
     struct stat st;
     ASSERT_EQ(stat(kFile, &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(ReadBytes(kFile), WriteHostArchive({}));
 }
 
 TEST(SaveHosts, SymbolicLinkStaysALinkAndItsTargetGetsTheContent)
@@ -167,7 +181,9 @@ TEST(SaveHosts, SymbolicLinkStaysALinkAndItsTargetGetsTheContent)
     EXPECT_EQ(FilesIn("real"), std::vector<std::string>{"accounts.xml"});
 
     fs::remove("real/accounts.xml"); // a dangling link: the file is made where it points
-    EXPECT_TRUE(store.SaveHosts());
+    SSHHostStore fresh;
+    fresh.host_list_ = store.host_list_;
+    EXPECT_TRUE(fresh.SaveHosts());
     EXPECT_TRUE(fs::is_symlink(kFile));
     EXPECT_EQ(ReadBytes("real/accounts.xml"), NewArchive());
 }

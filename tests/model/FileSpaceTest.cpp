@@ -11,7 +11,6 @@
 
 #include "AsUser.h"
 #include "FileRead.h"
-#include "FileReplace.h"
 #include "HostArchive.h"
 #include "SSHHostStore.h"
 #include "TestFiles.h"
@@ -140,9 +139,10 @@ TEST(Stamps, AreThoseOfTheFileInPlace)
     ASSERT_TRUE(replaced.replaced);
     EXPECT_EQ(replaced.stamp, current());
     EXPECT_NE(replaced.stamp.inode, made.stamp.inode);
-    const auto read = ReadFileContents(kFile);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->stamp, current());
+    std::error_code why;
+    const auto read = ReadFileContents(kFile, why);
+    ASSERT_TRUE(read) << why.message();
+    EXPECT_EQ(read->version.stamp, current());
     EXPECT_EQ(StatFile(kFile), current());
 
     Own(kFile, kNobody);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "FileRead.h"
+#include "FileUpdate.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,4 +51,26 @@ int RunInChild(const std::function<int()>& body, bool unprivileged)
     if (waitpid(pid, &status, 0) != pid)
         throw std::runtime_error("waitpid failed");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ReplaceResult ReplaceFileContents(const std::string& path, const std::string& bytes)
+{
+    ReplaceResult result;
+    FileUpdate update(path);
+    result.error = update.Begin();
+    if (!result.error)
+        result.error = update.Look();
+    if (!result.error)
+        result.error = update.Stage(bytes);
+    if (result.error)
+        return result;
+    result.stamp = update.Commit(bytes).stamp;
+    result.replaced = true;
+    return result;
+}
+
+bool Readable(const std::string& path)
+{
+    std::error_code why;
+    return ReadFileContents(path, why).has_value();
 }

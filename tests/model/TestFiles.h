@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FileBytes.h"
+#include "FileStamp.h"
 #include "SSHHostInfo.h"
 #include "ScratchDir.h"
 
@@ -19,3 +22,15 @@ std::vector<SSHHostInfo> ThreeRecords();
 // With unprivileged set, a child running as root first becomes "nobody", since root
 // ignores the permission bits the test is about.
 int RunInChild(const std::function<int()>& body, bool unprivileged);
+
+// Puts ready-made bytes in place of the file at path with the store's own steps (FileUpdate.h),
+// but without its check of what the file held: for tests of the file handling alone.
+struct ReplaceResult {
+    bool replaced = false; // false: refused, nothing written
+    std::error_code error; // why not
+    FileStamp stamp;       // of the file now in place, when replaced
+};
+ReplaceResult ReplaceFileContents(const std::string& path, const std::string& bytes); // throws std::system_error
+
+// Whether the file at path may be read as the store reads it.
+bool Readable(const std::string& path);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "SSHHostInfo.h"
+#include "SecretString.h"
+
+// The bytes of "private_ssh.xml" for a list: the library's XML archive of it under the name
+// "host_list_", with CR LF line ends and one line end after the closing root tag. They hold
+// every password, so they are written into a SecretString, which wipes each buffer it leaves.
+void WriteHostArchive(const std::vector<SSHHostInfo>& list, SecretString& file);
+// The same bytes as a plain string, which nobody wipes: for tests and tools.
+std::string WriteHostArchive(const std::vector<SSHHostInfo>& list);
+
+// Reads the list stored in the bytes of a file into list, whatever line ends the file uses;
+// the bytes are read in place and left changed. The library empties the list once it has read
+// the list's start tag and appends each record when all four of its members have been read,
+// so a failure keeps the records read completely. Failures are the archive's exceptions, or
+// std::length_error for a count no list can hold.
+void ReadHostArchive(SecretString& file, std::vector<SSHHostInfo>& list);
+// The same from a plain string, which is wiped once read: for tests and tools.
+void ReadHostArchive(std::string file, std::vector<SSHHostInfo>& list);

@@ -1,0 +1,57 @@
+#include "FileError.h"
+
+#include <string>
+
+namespace {
+
+class Category : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file"; }
+
+    std::string message(int code) const override
+    {
+        switch (code) {
+        case static_cast<int>(FileError::kLinkOfAnotherUser):
+            return "is a symbolic link that belongs to another user";
+        case static_cast<int>(FileError::kFileOfAnotherUser):
+            return "belongs to another user";
+        case static_cast<int>(FileError::kNotRegularFile):
+            return "is not a regular file";
+        case static_cast<int>(SaveRefusal::kLockedElsewhere):
+            return "is locked by another program that saves it, and was not let go in time";
+        case static_cast<int>(SaveRefusal::kHardLinked):
+            return "has other names (hard links), which a rewrite in place would change as well";
+        }
+        return "unknown file error";
+    }
+
+    std::error_condition default_error_condition(int code) const noexcept override
+    {
+        switch (code) {
+        case static_cast<int>(FileError::kNotRegularFile):
+            return std::errc::invalid_argument;
+        case static_cast<int>(SaveRefusal::kLockedElsewhere):
+            return std::errc::device_or_resource_busy;
+        default:
+            return std::errc::permission_denied;
+        }
+    }
+};
+
+} // namespace
+
+const std::error_category& FileErrorCategory()
+{
+    static const Category category;
+    return category;
+}
+
+std::error_code make_error_code(FileError e)
+{
+    return {static_cast<int>(e), FileErrorCategory()};
+}
+
+std::error_code make_error_code(SaveRefusal e)
+{
+    return {static_cast<int>(e), FileErrorCategory()};
+}

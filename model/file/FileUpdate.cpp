@@ -1,0 +1,190 @@
+#include "FileUpdate.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ExtendedAttributes.h"
+#include "FileError.h"
+#include "InPlaceRewrite.h"
+#include "StaleStagedFiles.h"
+#include "ThrowErrno.h"
+#include "WriteAt.h"
+
+namespace {
+
+// A link on the way that changed between the finding and the locking is found again, a few times.
+constexpr int kMaxFinds = 3;
+
+std::error_code Errno(int e)
+{
+    return {e, std::generic_category()};
+}
+
+// Gives the new file the old one's owner and permissions. False when the owner (in practice
+// the group) cannot be kept by this user.
+bool KeepOwnerAndMode(int fd, const struct stat& old)
+{
+    const uid_t uid = old.st_uid != ::geteuid() ? old.st_uid : static_cast<uid_t>(-1);
+    const gid_t gid = old.st_gid != ::getegid() ? old.st_gid : static_cast<gid_t>(-1);
+    if ((uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) && ::fchown(fd, uid, gid) != 0) {
+        if (errno == EPERM)
+            return false;
+        ThrowErrno("set the owner of the new file");
+    }
+    // After the owner: a change of owner clears the set-user-ID bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        ThrowErrno("set the permissions of the new file");
+    return true;
+}
+
+} // namespace
+
+FileUpdate::FileUpdate(std::string path) : path_(std::move(path)) {}
+
+FileUpdate::~FileUpdate() = default;
+
+std::error_code FileUpdate::Begin()
+{
+    for (int round = 0; round < kMaxFinds; ++round) {
+        FoundFile found;
+        if (const std::error_code why = FindFile(path_, found))
+            return why;
+        lock_ = std::make_unique<SaveLock>();
+        if (const std::error_code why = lock_->Acquire(found))
+            return why;
+        // The lock guards the directory found before it was had: the path must still lead there.
+        FoundFile again;
+        if (const std::error_code why = FindFile(path_, again))
+            return why;
+        if (SamePlace(found, again)) {
+            place_ = std::move(again);
+            return {};
+        }
+        lock_.reset();
+    }
+    return Errno(EBUSY);
+}
+
+std::error_code FileUpdate::Look()
+{
+    now_version_.reset();
+    if (const std::error_code why = OpenFile(path_, O_RDONLY, now_))
+        return why;
+    if (!SamePlace(place_, now_))
+        return Errno(EBUSY); // a link on the way now leads elsewhere than the lock guards
+    if (now_.file.valid())
+        now_version_ = VersionOfDescriptor(now_.file.get());
+    return {};
+}
+
+bool FileUpdate::Holds(const std::optional<FileVersion>& expected)
+{
+    if (!expected || !now_version_)
+        return !expected && !now_version_;
+    if (now_version_->stamp != expected->stamp)
+        return false;
+    if (!StampMayHideChange(*expected))
+        return true;
+    if (!now_version_->digest)
+        now_version_->digest = DigestOfFile(now_.file.get(), now_.name);
+    return expected->digest == now_version_->digest;
+}
+
+std::optional<FileVersion> FileUpdate::Found()
+{
+    if (now_version_ && !now_version_->digest && StampMayHideChange(*now_version_))
+        now_version_->digest = DigestOfFile(now_.file.get(), now_.name);
+    return now_version_;
+}
+
+std::optional<FileContents> FileUpdate::Read(const StartCheck& check_start)
+{
+    if (!now_version_)
+        return std::nullopt;
+    FileContents contents;
+    contents.bytes = ReadAll(now_.file.get(), check_start, now_.name);
+    contents.version = *now_version_;
+    contents.version.digest = ContentDigest(contents.bytes);
+    return contents;
+}
+
+std::error_code FileUpdate::Stage(std::string_view bytes)
+{
+    staged_.reset();
+    writable_ = UniqueFd();
+    in_place_ = false;
+    const bool exists = now_version_.has_value();
+    const struct stat& old = now_.status;
+    if (exists && old.st_uid != ::geteuid() && !(::geteuid() == 0 && old.st_uid == place_.directory_status.st_uid))
+        return FileError::kFileOfAnotherUser;
+    if (exists) {
+        // A file of this user's that it made read-only is not written over.
+        writable_ = UniqueFd(::openat(now_.directory.get(), now_.name.c_str(),
+                                      O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!writable_.valid())
+            return ErrnoCode();
+    }
+
+    RemoveStaleStagedFiles(place_.directory.get(), place_.name);
+    staged_ = std::make_unique<StagedFile>();
+    if (const std::error_code why = staged_->Create(place_.directory.get(), place_.name)) {
+        staged_.reset();
+        return RewriteInPlaceInstead(why);
+    }
+    try {
+        if (exists) {
+            if (!KeepOwnerAndMode(staged_->fd(), old)) {
+                staged_->Abandon();
+                staged_.reset();
+                return RewriteInPlaceInstead(Errno(EPERM));
+            }
+            CarryExtendedAttributes(now_.file.get(), staged_->fd());
+        }
+        WriteAt(staged_->fd(), bytes.data(), bytes.size(), 0, "the new " + place_.name);
+        if (::fsync(staged_->fd()) != 0)
+            ThrowErrno("fsync the new " + place_.name);
+    } catch (const std::system_error& e) {
+        staged_->Discard(e);
+    }
+    return {};
+}
+
+// The only way left where no new file can be made; never for another user's file, which
+// would then hold this user's passwords where that user can read them, nor for one with other
+// names, which would all change with it.
+std::error_code FileUpdate::RewriteInPlaceInstead(std::error_code no_new_file)
+{
+    if (!now_version_)
+        return no_new_file;
+    if (now_.status.st_uid != ::geteuid())
+        return FileError::kFileOfAnotherUser;
+    if (now_.status.st_nlink > 1)
+        return SaveRefusal::kHardLinked;
+    in_place_ = true;
+    return {};
+}
+
+FileVersion FileUpdate::Commit(std::string_view bytes)
+{
+    FileVersion version;
+    if (in_place_) {
+        RewriteInPlace(writable_.get(), now_.status.st_size, bytes, now_.name);
+        version = VersionOfDescriptor(writable_.get());
+    } else {
+        staged_->PutInPlace();
+        // Taken after the rename, which changes the status-change time.
+        version = VersionOfDescriptor(staged_->fd());
+        // The save has landed once the rename is done. Syncing the directory only hurries the
+        // rename to disk, and a directory that may not be read (mode 0300) cannot be synced.
+        if (lock_->directory() >= 0 && ::fsync(lock_->directory()) != 0) {
+            // Left to the file system's own write-back; the new file is in place either way.
+        }
+        staged_->CloseLanded();
+    }
+    version.digest = ContentDigest(bytes);
+    return version;
+}

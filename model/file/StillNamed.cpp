@@ -1,0 +1,22 @@
+#include "StillNamed.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "ThrowErrno.h"
+
+bool StillNamed(int fd, int directory, const std::string& name)
+{
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0)
+        ThrowErrno("fstat " + name);
+    struct stat named;
+    if (::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return false;
+        ThrowErrno("fstatat " + name);
+    }
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}

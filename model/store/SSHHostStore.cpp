@@ -1,0 +1,170 @@
+#include "SSHHostStore.h"
+
+#include <new>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include <boost/archive/archive_exception.hpp>
+
+#include "ArchiveStart.h"
+#include "FileRead.h"
+#include "FileUpdate.h"
+#include "HostArchive.h"
+#include "SecretString.h"
+#include "StaleStagedFiles.h"
+
+namespace {
+
+const char kFileName[] = "private_ssh.xml";
+
+// A file that changes again and again while it is being saved over is read again instead.
+constexpr int kMaxRounds = 3;
+
+SaveResult Result(SaveResult::Outcome outcome)
+{
+    SaveResult result;
+    result.outcome = outcome;
+    return result;
+}
+
+SaveResult Failed(std::error_code reason, std::string text = {})
+{
+    SaveResult result;
+    result.reason = reason;
+    result.text = text.empty() ? reason.message() : std::move(text);
+    return result;
+}
+
+} // namespace
+
+bool SSHHostStore::LoadHosts()
+{
+    load_error_.clear();
+    std::optional<FileContents> file;
+    std::error_code why;
+    try {
+        RemoveStaleStagedFilesOf(kFileName);
+        file = ReadFileContents(kFileName, why, ArchiveStart());
+    } catch (const std::system_error& e) {
+        // Reported the way the archive reports a stream that failed while reading.
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                                e.code().message().c_str());
+    }
+    if (why) {
+        seen_ = Seen::kUnreadable;
+        load_error_ = why;
+        return !host_list_.empty();
+    }
+    if (file)
+        ReadHostArchive(file->bytes, host_list_);
+    Remember(file ? std::optional<FileVersion>(file->version) : std::nullopt);
+    return !host_list_.empty();
+}
+
+SaveResult SSHHostStore::ReplaceHosts(std::vector<SSHHostInfo> hosts)
+{
+    SaveResult result = Save(hosts);
+    if (result.outcome == SaveResult::Outcome::kSaved)
+        host_list_ = std::move(hosts);
+    return result;
+}
+
+bool SSHHostStore::SaveHosts()
+{
+    return Save(host_list_).outcome == SaveResult::Outcome::kSaved;
+}
+
+// The one procedure of every save: the check that the file is still the one this store knows,
+// and the save itself, under the lock that keeps other instances out of it; then, just before
+// the rename, one more look, since programs that take no lock may have written meanwhile.
+SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
+{
+    SecretString bytes;
+    WriteHostArchive(list, bytes); // before the lock, which others may be waiting for
+    try {
+        FileUpdate update(kFileName);
+        if (const std::error_code why = update.Begin())
+            return Failed(why);
+        for (int round = 0; round < kMaxRounds; ++round) {
+            // A file that is there but cannot be read is never replaced: it may hold accounts.
+            if (const std::error_code why = update.Look()) {
+                seen_ = Seen::kUnreadable;
+                return Failed(why);
+            }
+            if (!StillAsSeen(update)) {
+                if (std::optional<SaveResult> stop = ReadAgain(update))
+                    return *stop;
+            }
+            const std::optional<FileVersion> before = update.Found();
+            if (const std::error_code why = update.Stage(bytes))
+                return Failed(why);
+            if (!update.Look() && update.Holds(before)) {
+                Remember(update.Commit(bytes));
+                return Result(SaveResult::Outcome::kSaved);
+            }
+            // Changed while the new file was written: it is dropped, and the next round reads
+            // the file again.
+        }
+        if (update.Look())
+            return Result(SaveResult::Outcome::kReloaded);
+        std::optional<SaveResult> stop = ReadAgain(update);
+        return stop ? *stop : Result(SaveResult::Outcome::kReloaded);
+    } catch (const std::system_error& e) {
+        return Failed(e.code(), e.what());
+    }
+}
+
+bool SSHHostStore::StillAsSeen(FileUpdate& update)
+{
+    switch (seen_) {
+    case Seen::kNothing:
+        return true;
+    case Seen::kNoFile:
+        return update.Holds(std::nullopt);
+    case Seen::kUnreadable:
+        return false;
+    case Seen::kVersion:
+        return update.Holds(seen_version_);
+    }
+    return false;
+}
+
+// Reads the file the last look found, which is not the one this store knows. Returns the
+// result when the save must stop there: the file holds another list (now host_list_), or it
+// cannot be read. Nothing when the file holds the list the store has, which is then saved over.
+std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update)
+{
+    std::optional<FileContents> file;
+    std::vector<SSHHostInfo> fresh;
+    try {
+        file = update.Read(ArchiveStart());
+        const bool same_bytes = file && seen_ == Seen::kVersion && file->version.digest == seen_version_.digest;
+        if (same_bytes) { // new permissions or times only
+            Remember(file->version);
+            return std::nullopt;
+        }
+        if (file)
+            ReadHostArchive(file->bytes, fresh);
+    } catch (const std::system_error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        SaveResult result = Result(SaveResult::Outcome::kReloadFailed);
+        result.text = e.what();
+        return result;
+    }
+    Remember(file ? std::optional<FileVersion>(file->version) : std::nullopt);
+    if (fresh == host_list_)
+        return std::nullopt;
+    host_list_ = std::move(fresh);
+    return Result(SaveResult::Outcome::kReloaded);
+}
+
+void SSHHostStore::Remember(const std::optional<FileVersion>& version)
+{
+    seen_ = version ? Seen::kVersion : Seen::kNoFile;
+    if (version)
+        seen_version_ = *version;
+}

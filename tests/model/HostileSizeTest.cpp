@@ -1,0 +1,108 @@
+// Files of hostile sizes where the program loads: a sparse file of a gigabyte took three of
+// memory and ten seconds before it was refused, and one of 2 GiB threw std::bad_alloc. A file
+// that does not start as an archive is refused from its first bytes, and a load holds about
+// twice what it really read at the most.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "CaseName.h"
+#include "SSHHostStore.h"
+#include "TestFiles.h"
+
+namespace {
+
+const char kFile[] = "private_ssh.xml";
+constexpr long long kMiB = 1024 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow of what is touched (an eighth) and the freed pieces it keeps for a while.
+constexpr long long kSlack = 64 * kMiB;
+#else
+constexpr long long kSlack = 24 * kMiB;
+#endif
+
+// The peak resident size of this process, in bytes.
+long long PeakResident()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    throw std::runtime_error("no VmHWM in /proc/self/status");
+}
+
+// Forgets the peak so far, so that the next one is the load's own.
+void ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    if (!clear)
+        throw std::runtime_error("cannot reset the peak resident size");
+}
+
+void MakeSparse(const std::string& start, long long size)
+{
+    WriteBytes(kFile, start);
+    if (truncate(kFile, size) != 0)
+        throw std::runtime_error("truncate");
+}
+
+struct SizeCase {
+    const char* name;
+    std::string start;  // the file's bytes before the hole
+    long long size;
+    long long most_held; // above what the process held before the load
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(HostileSize, IsRefusedHoldingLittleMoreThanWhatWasRead)
+{
+    const SizeCase& c = GetParam();
+    ScratchDir dir;
+    MakeSparse(c.start, c.size);
+    const int outcome = RunInChild(
+        [&] {
+            SSHHostStore store;
+            ResetPeak();
+            const long long before = PeakResident();
+            std::string what;
+            try {
+                store.LoadHosts();
+            } catch (const std::exception& e) {
+                what = e.what();
+            }
+            const long long held = PeakResident() - before;
+            std::printf("%s: held %lld MiB more\n", what.c_str(), held / kMiB);
+            std::fflush(stdout);
+            if (what != "unrecognized XML syntax" && what != "input stream error")
+                return 1;
+            return held <= c.most_held ? 0 : 2;
+        },
+        false);
+    EXPECT_EQ(outcome, 0) << "1: not refused as the reader refuses it; 2: held too much";
+}
+
+const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+                            "<!DOCTYPE boost_serialization>\r\n"
+                            "<boost_serialization signature=\"serialization::archive\" version=\"9\">\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSize,
+    testing::Values(
+        // Not an archive from its first byte: refused after the first piece.
+        SizeCase{"HoleOfAGigabyte", "", 1024 * kMiB, kSlack},
+        SizeCase{"HoleOf2GiB", "", 2048 * kMiB, kSlack},
+        SizeCase{"TextOfAnotherKind", "plain text, no archive", 1024 * kMiB, kSlack},
+        // A true header and then a hole: read whole, and held about twice.
+        SizeCase{"HeaderAndAHoleOf96MiB", kHeader, 96 * kMiB, 2 * 96 * kMiB + kSlack}),
+    CaseName());
+
+} // namespace

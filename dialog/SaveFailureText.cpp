@@ -19,6 +19,10 @@ std::string Reason(const std::error_code& reason)
             return "该文件属于其他用户";
         case FileError::kNotRegularFile:
             return "同名的不是普通文件（而是目录、管道或设备）";
+        case FileError::kLockedElsewhere:
+            return "另一个程序正在保存它，锁定的时间过长，等待后仍未释放";
+        case FileError::kHardLinked:
+            return "它还有其他名称（硬链接），而所在目录不允许新建文件，原地改写会同时改变其他名称";
         }
     }
     if (reason.category() == std::generic_category() || reason.category() == std::system_category()) {
@@ -54,12 +58,36 @@ std::string Reason(const std::error_code& reason)
     return reason.message();
 }
 
+// Why a file that is there could not be read, in the words of reading.
+std::string ReadReason(const std::error_code& reason)
+{
+    if (reason == std::errc::permission_denied && reason.category() != FileErrorCategory())
+        return "没有读取该文件的权限";
+    if (reason == std::errc::too_many_symbolic_link_levels)
+        return "它是一个循环的符号链接，不能跟随";
+    if (reason == FileError::kLinkOfAnotherUser)
+        return "它是属于其他用户的符号链接，程序不会跟随它";
+    return Reason(reason);
+}
+
 } // namespace
 
 std::string SaveFailureText(const std::error_code& reason, const std::string& other)
 {
     const std::string why = reason ? Reason(reason) : other;
     return std::string("无法保存") + kFile + "：" + why + "。\n这次更改没有保存，列表仍是文件中的内容。排除原因后可以再试一次。";
+}
+
+std::string UnreadableText(const std::error_code& reason)
+{
+    return std::string("无法保存") + kFile + "：该文件存在，但是无法读取（" + ReadReason(reason) +
+           "）。\n为了不覆盖其中的帐号，这次更改没有保存。排除原因后可以再试一次。";
+}
+
+std::string LoadFailureText(const std::error_code& reason)
+{
+    return std::string("无法读取") + kFile + "：" + ReadReason(reason) +
+           "。\n列表暂时是空的。在能够读取该文件之前，程序不会保存任何更改，以免覆盖其中的帐号。";
 }
 
 std::string ReloadedText()

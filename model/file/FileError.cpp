@@ -10,16 +10,16 @@ public:
 
     std::string message(int code) const override
     {
-        switch (code) {
-        case static_cast<int>(FileError::kLinkOfAnotherUser):
+        switch (static_cast<FileError>(code)) {
+        case FileError::kLinkOfAnotherUser:
             return "is a symbolic link that belongs to another user";
-        case static_cast<int>(FileError::kFileOfAnotherUser):
+        case FileError::kFileOfAnotherUser:
             return "belongs to another user";
-        case static_cast<int>(FileError::kNotRegularFile):
+        case FileError::kNotRegularFile:
             return "is not a regular file";
-        case static_cast<int>(SaveRefusal::kLockedElsewhere):
+        case FileError::kLockedElsewhere:
             return "is locked by another program that saves it, and was not let go in time";
-        case static_cast<int>(SaveRefusal::kHardLinked):
+        case FileError::kHardLinked:
             return "has other names (hard links), which a rewrite in place would change as well";
         }
         return "unknown file error";
@@ -27,14 +27,17 @@ public:
 
     std::error_condition default_error_condition(int code) const noexcept override
     {
-        switch (code) {
-        case static_cast<int>(FileError::kNotRegularFile):
+        switch (static_cast<FileError>(code)) {
+        case FileError::kNotRegularFile:
             return std::errc::invalid_argument;
-        case static_cast<int>(SaveRefusal::kLockedElsewhere):
+        case FileError::kLockedElsewhere:
             return std::errc::device_or_resource_busy;
-        default:
-            return std::errc::permission_denied;
+        case FileError::kLinkOfAnotherUser:
+        case FileError::kFileOfAnotherUser:
+        case FileError::kHardLinked:
+            break;
         }
+        return std::errc::permission_denied;
     }
 };
 
@@ -47,11 +50,6 @@ const std::error_category& FileErrorCategory()
 }
 
 std::error_code make_error_code(FileError e)
-{
-    return {static_cast<int>(e), FileErrorCategory()};
-}
-
-std::error_code make_error_code(SaveRefusal e)
 {
     return {static_cast<int>(e), FileErrorCategory()};
 }

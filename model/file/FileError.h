@@ -10,22 +10,14 @@ enum class FileError {
     kLinkOfAnotherUser = 1, // a symbolic link on the way that belongs to neither this user nor root
     kFileOfAnotherUser,     // a file of another user, where this user's passwords would be theirs
     kNotRegularFile,        // a directory, pipe, socket or device
-};
-
-// The store's refusals of a save, in the same category, numbered on from FileError's; kept
-// apart so that a switch over FileError's reasons stays whole while it learns these.
-enum class SaveRefusal {
-    kLockedElsewhere = 4, // another program holds the lock that saves take, and kept it too long
-    kHardLinked,          // a file with other names, which a rewrite in place would change too
+    kLockedElsewhere,       // another program holds the lock that saves take, and kept it too long
+    kHardLinked,            // a file with other names, which a rewrite in place would change too
 };
 
 const std::error_category& FileErrorCategory();
 std::error_code make_error_code(FileError e);
-std::error_code make_error_code(SaveRefusal e);
 
 namespace std {
 template <>
 struct is_error_code_enum<FileError> : true_type {};
-template <>
-struct is_error_code_enum<SaveRefusal> : true_type {};
 } // namespace std

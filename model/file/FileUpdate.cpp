@@ -163,7 +163,7 @@ std::error_code FileUpdate::RewriteInPlaceInstead(std::error_code no_new_file)
     if (now_.status.st_uid != ::geteuid())
         return FileError::kFileOfAnotherUser;
     if (now_.status.st_nlink > 1)
-        return SaveRefusal::kHardLinked;
+        return FileError::kHardLinked;
     in_place_ = true;
     return {};
 }

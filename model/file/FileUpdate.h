@@ -52,7 +52,7 @@ public:
     // (FileError::kFileOfAnotherUser: one whose owner does not own its directory, even for root,
     // since it would then hold root's passwords where that user reads them), a file of this
     // user's it made read-only, a directory that takes no new file where there is no file to
-    // rewrite, or a file with other names to rewrite in place (SaveRefusal::kHardLinked). Throws
+    // rewrite, or a file with other names to rewrite in place (FileError::kHardLinked). Throws
     // std::system_error when writing fails; nothing is left behind then.
     std::error_code Stage(std::string_view bytes);
     // Puts the staged bytes in place; returns the version in place now, with their digest.

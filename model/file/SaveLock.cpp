@@ -52,7 +52,7 @@ std::error_code SaveLock::Acquire(const FoundFile& found)
     directory_ = OpenDirectoryForReading(found);
     if (directory_.valid()) {
         if (!LockWithin(directory_.get(), deadline, tries, "the directory of " + found.name))
-            return SaveRefusal::kLockedElsewhere;
+            return FileError::kLockedElsewhere;
         return {};
     }
 
@@ -69,15 +69,15 @@ std::error_code SaveLock::Acquire(const FoundFile& found)
             const int error = errno;
             if (error == ELOOP ||
                 (error == EACCES && ::fstatat(place_.get(), lock_name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0))
-                return SaveRefusal::kLockedElsewhere;
+                return FileError::kLockedElsewhere;
             return {error, std::generic_category()};
         }
         if (::fstat(file.get(), &st) != 0)
             ThrowErrno("fstat " + lock_name_);
         if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            return SaveRefusal::kLockedElsewhere;
+            return FileError::kLockedElsewhere;
         if (!LockWithin(file.get(), deadline, tries, lock_name_))
-            return SaveRefusal::kLockedElsewhere;
+            return FileError::kLockedElsewhere;
         // The one who held it may have removed it meanwhile: then the lock is on a file of no name.
         if (StillNamed(file.get(), place_.get(), lock_name_)) {
             lock_file_ = std::move(file);
@@ -85,7 +85,7 @@ std::error_code SaveLock::Acquire(const FoundFile& found)
         }
         ++tries;
     }
-    return SaveRefusal::kLockedElsewhere;
+    return FileError::kLockedElsewhere;
 }
 
 SaveLock::~SaveLock()

@@ -14,7 +14,7 @@
 //
 // Anybody who may read the directory can hold the lock, so it is waited for a bounded time
 // only (about ten seconds: another instance's save may take seconds to reach the disk); then
-// the save fails with SaveRefusal::kLockedElsewhere. The kernel lets go of a lock whose holder
+// the save fails with FileError::kLockedElsewhere. The kernel lets go of a lock whose holder
 // dies, so a crash leaves none behind.
 class SaveLock {
 public:
@@ -23,7 +23,7 @@ public:
     SaveLock& operator=(const SaveLock&) = delete;
     ~SaveLock(); // lets go, removing the lock file it made
 
-    // Takes the lock for the found file. Returns SaveRefusal::kLockedElsewhere when it was held too
+    // Takes the lock for the found file. Returns FileError::kLockedElsewhere when it was held too
     // long (or a lock file is there that is not this user's), or errno where no lock file can be
     // made. Throws std::system_error on other failures.
     std::error_code Acquire(const FoundFile& found);

@@ -156,7 +156,7 @@ TEST_P(UnreadableFile, IsNamedAtLoadAndNeverReplaced)
         if (store.LoadHosts() || store.LoadError() != c.why)
             return 1;
         const SaveResult result = store.ReplaceHosts({kNew});
-        if (result.outcome != SaveResult::Outcome::kFailed || result.reason != c.why || !store.host_list_.empty())
+        if (result.outcome != SaveResult::Outcome::kUnreadable || result.reason != c.why || !store.host_list_.empty())
             return 2;
         return Check(!store.SaveHosts(), 3);
     });
@@ -275,7 +275,7 @@ TEST(FileWithOtherNames, IsNotRewrittenInPlace)
         SSHHostStore store;
         store.LoadHosts();
         const SaveResult result = store.ReplaceHosts(WithNew(store.host_list_));
-        return Check(result.reason == SaveRefusal::kHardLinked && store.host_list_ == ThreeRecords(), 1);
+        return Check(result.reason == FileError::kHardLinked && store.host_list_ == ThreeRecords(), 1);
     });
     EXPECT_EQ(outcome, 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
@@ -339,7 +339,7 @@ TEST(SaveLock, HeldByAnotherUserFailsTheSaveWithItsOwnReason)
             store.LoadHosts();
             const SaveResult result = store.ReplaceHosts(WithNew(store.host_list_));
             return Check(result.outcome == SaveResult::Outcome::kFailed &&
-                             result.reason == SaveRefusal::kLockedElsewhere &&
+                             result.reason == FileError::kLockedElsewhere &&
                              result.reason == std::errc::device_or_resource_busy,
                          1);
         });

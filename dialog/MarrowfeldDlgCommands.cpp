@@ -107,6 +107,9 @@ void CMarrowfeldDlg::ReplaceHostList(std::vector<SSHHostInfo> hosts)
     case SaveResult::Outcome::kReloadFailed:
         MessageBox(ReloadFailureText(result.text).c_str(), "错误", MB_OK | MB_ICONERROR);
         return;
+    case SaveResult::Outcome::kUnreadable:
+        MessageBox(UnreadableText(result.reason).c_str(), "错误", MB_OK | MB_ICONERROR);
+        return;
     case SaveResult::Outcome::kFailed:
         MessageBox(SaveFailureText(result.reason, result.text).c_str(), "错误", MB_OK | MB_ICONERROR);
         return;

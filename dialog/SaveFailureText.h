@@ -9,6 +9,12 @@
 // system's own text for the rest, and `other` (an exception's text) when there is no code.
 std::string SaveFailureText(const std::error_code& reason, const std::string& other);
 
+// The file is there but cannot be read, so it was not replaced; `reason` says why.
+std::string UnreadableText(const std::error_code& reason);
+
+// The file found at start is there but cannot be read; `reason` says why.
+std::string LoadFailureText(const std::error_code& reason);
+
 // The file changed elsewhere and was read again; the command can be repeated.
 std::string ReloadedText();
 

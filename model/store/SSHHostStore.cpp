@@ -8,6 +8,7 @@
 #include <boost/archive/archive_exception.hpp>
 
 #include "ArchiveStart.h"
+#include "FileError.h"
 #include "FileRead.h"
 #include "FileUpdate.h"
 #include "HostArchive.h"
@@ -34,6 +35,19 @@ SaveResult Failed(std::error_code reason, std::string text = {})
     result.reason = reason;
     result.text = text.empty() ? reason.message() : std::move(text);
     return result;
+}
+
+SaveResult Unreadable(std::error_code reason)
+{
+    SaveResult result = Failed(reason);
+    result.outcome = SaveResult::Outcome::kUnreadable;
+    return result;
+}
+
+// The reasons for which the way to the file cannot be followed to something that could be read.
+bool LeadsToNothingReadable(std::error_code why)
+{
+    return why == FileError::kLinkOfAnotherUser || why == std::errc::too_many_symbolic_link_levels;
 }
 
 } // namespace
@@ -85,12 +99,12 @@ SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
     try {
         FileUpdate update(kFileName);
         if (const std::error_code why = update.Begin())
-            return Failed(why);
+            return LeadsToNothingReadable(why) ? Unreadable(why) : Failed(why);
         for (int round = 0; round < kMaxRounds; ++round) {
             // A file that is there but cannot be read is never replaced: it may hold accounts.
             if (const std::error_code why = update.Look()) {
                 seen_ = Seen::kUnreadable;
-                return Failed(why);
+                return Unreadable(why);
             }
             if (!StillAsSeen(update)) {
                 if (std::optional<SaveResult> stop = ReadAgain(update))
@@ -106,8 +120,11 @@ SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
             // Changed while the new file was written: it is dropped, and the next round reads
             // the file again.
         }
-        if (update.Look())
-            return Result(SaveResult::Outcome::kReloaded);
+        // It changed under every round: what it holds now is shown, for the change to be made again.
+        if (const std::error_code why = update.Look()) {
+            seen_ = Seen::kUnreadable;
+            return Unreadable(why);
+        }
         std::optional<SaveResult> stop = ReadAgain(update);
         return stop ? *stop : Result(SaveResult::Outcome::kReloaded);
     } catch (const std::system_error& e) {

@@ -67,6 +67,13 @@ std::string FailureText(const std::string& reason)
            "。\n这次更改没有保存，列表仍是文件中的内容。排除原因后可以再试一次。";
 }
 
+// A link that leads to nothing readable: the file may hold accounts, and is never replaced.
+std::string UnreadableText(const std::string& reason)
+{
+    return "无法保存帐号文件 private_ssh.xml：该文件存在，但是无法读取（" + reason +
+           "）。\n为了不覆盖其中的帐号，这次更改没有保存。排除原因后可以再试一次。";
+}
+
 // A small file system mounted over a directory while it lives (root only).
 class SmallDisk {
 public:
@@ -162,7 +169,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
             button->click();
         }
         ASSERT_EQ(boxes_.calls.size(), 1u);
-        EXPECT_EQ(boxes_.calls[0].text, FailureText(c.reason));
+        EXPECT_EQ(boxes_.calls[0].text, link ? UnreadableText(c.reason) : FailureText(c.reason));
         EXPECT_EQ(boxes_.calls[0].caption, "错误");
         EXPECT_EQ(boxes_.calls[0].type, 0x10u);
         EXPECT_NE(boxes_.calls[0].owner, nullptr);
@@ -217,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"LinkLoopAdd", Command::Add, Fault::LinkLoop,
                                   "它是一个循环的符号链接，不能跟随"},
                       FailureCase{"LinkOfAnotherUserAdd", Command::Add, Fault::LinkOfAnotherUser,
-                                  "它是属于其他用户的符号链接，程序不会跟随它写入"}),
+                                  "它是属于其他用户的符号链接，程序不会跟随它"}),
     CaseName());
 
 } // namespace

@@ -74,6 +74,7 @@ int main(int argc, char** argv)
                     Say("reload-failed " + user + ": " + result.text);
                     tries = kMaxTries;
                     break;
+                case SaveResult::Outcome::kUnreadable:
                 case SaveResult::Outcome::kFailed:
                     Say("failed " + user + ": " + (result.reason ? result.reason.message() : result.text));
                     tries = kMaxTries;

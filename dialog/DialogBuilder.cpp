@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "DialogUnits.h"
 #include "HostListView.h"
 
 namespace {
@@ -44,14 +45,15 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog)
     throw std::logic_error("a control template of no known kind");
 }
 
-} // namespace
-
+// The base units of the dialog's font, which the conversion from dialog units uses.
 DialogBaseUnits BaseUnitsOf(const QWidget& dialog)
 {
     const QFontMetrics metrics(dialog.font());
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return BaseUnitsFromFont(metrics.horizontalAdvance(letters), metrics.height());
 }
+
+} // namespace
 
 DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
 {

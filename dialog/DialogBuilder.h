@@ -9,13 +9,9 @@
 #include <QDialog>
 
 #include "DialogTemplate.h"
-#include "DialogUnits.h"
 
 // The controls that have an id, by id.
 using DialogControls = std::map<int, QWidget*>;
-
-// The base units of the dialog's font, which the conversion from dialog units uses.
-DialogBaseUnits BaseUnitsOf(const QWidget& dialog);
 
 // Gives dialog the template's caption, font and fixed size, and makes its controls.
 DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);

@@ -1,45 +1,46 @@
 #include "MarrowfeldApp.h"
 
+#include <cstdio>
 #include <exception>
+#include <utility>
 
+#include "ByteText.h"
+#include "InstanceGuard.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
-#include "Mutex.h"
 
-BEGIN_MESSAGE_MAP(CMarrowfeldApp, CWinAppEx)
-    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
-END_MESSAGE_MAP()
+namespace {
 
-CMarrowfeldApp::CMarrowfeldApp() : CWinAppEx(TRUE) {}
-
-BOOL CMarrowfeldApp::InitInstance()
+void ShowError(const QString& text)
 {
-    INITCOMMONCONTROLSEX InitCtrls;
-    InitCtrls.dwSize = sizeof(InitCtrls);
-    InitCtrls.dwICC = ICC_WIN95_CLASSES | ICC_LINK_CLASS;
-    InitCommonControlsEx(&InitCtrls);
+    ShowMessageBox({nullptr, QStringLiteral("Error"), text, QMessageBox::NoIcon, QMessageBox::Ok});
+}
 
-    CWinAppEx::InitInstance();
-    AfxEnableControlContainer();
-    SetRegistryKey("trelvanish_marrowfeld");
+} // namespace
 
-    // One instance per logon session. The handle is never closed: it goes with the process.
-    HANDLE hMutex = CreateMutexA(nullptr, TRUE, "trelvanish_marrowfeld_mutex");
-    if (hMutex == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
-        MessageBoxA(nullptr, "已经有一个实例在运行", "Error", MB_OK);
-        return FALSE;
+CMarrowfeldApp::CMarrowfeldApp(std::optional<std::string> directory) : directory_(std::move(directory)) {}
+
+void CMarrowfeldApp::InitInstance()
+{
+    const InstanceGuard guard = InstanceGuard::Acquire(kInstanceGuardName);
+    switch (guard.state()) {
+    case InstanceGuard::State::Acquired:
+        break;
+    case InstanceGuard::State::AlreadyRunning:
+        ShowError(QStringLiteral("已经有一个实例在运行"));
+        return;
+    case InstanceGuard::State::Unavailable:
+        // Not a running instance, and no reason to keep the user from the program.
+        std::fprintf(stderr, "marrowfeld: running without a single-instance guard: %s\n", guard.why().c_str());
+        break;
     }
 
     try {
-        CMarrowfeldDlg dlg;
-        m_pMainWnd = &dlg;
-        dlg.DoModal();
+        CMarrowfeldDlg dlg(directory_);
+        dlg.exec();
     } catch (const std::exception& e) {
-        MessageBoxA(nullptr, e.what(), "Error", MB_OK);
+        ShowError(QStringFromBytes(e.what()));
     } catch (...) {
-        MessageBoxA(nullptr, "Unknown exception", "Error", MB_OK);
+        ShowError(QStringLiteral("Unknown exception"));
     }
-
-    ReleaseMutex(hMutex);
-    return FALSE;
 }

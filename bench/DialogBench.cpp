@@ -9,29 +9,19 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
-#include "FileBytes.h"
-#include "ScratchDir.h"
 #include "BenchMain.h"
-#include "CommandLine.h"
 #include "MarrowfeldDlg.h"
-#include "MessageBoxSeam.h"
-#include "ProgramResources.h"
+#include "MessageBox.h"
 #include "SSHHostStore.h"
-#include "WinApp.h"
-#include "WinMessages.h"
+#include "ScratchDir.h"
 
 namespace {
-
-// The dialog looks its icon up through the application object, in the program's resources.
-class BenchApp : public CWinApp {
-public:
-    BenchApp() { platform::RegisterResources(ProgramResources()); }
-};
-BenchApp theBenchApp;
 
 void StartQt()
 {
@@ -45,64 +35,55 @@ void StartQt()
     }
 }
 
-// The account dialog on the store of the working directory, running body once it is shown
-// (inside its modal loop) and then closing.
+// The account dialog on the store of directory, running body once it is shown (inside its
+// modal loop) and then closing.
 class BenchDlg : public CMarrowfeldDlg {
 public:
-    explicit BenchDlg(std::function<void(BenchDlg&)> body) : body_(std::move(body)) {}
+    using CMarrowfeldDlg::CMarrowfeldDlg;
 
-    void Run(const std::string& directory)
+    static void Run(const std::string& directory, const std::function<void(BenchDlg&)>& body)
     {
         StartQt();
-        platform::SetProcessArguments({"dialog_bench", directory});
         // A message box would wait for a click that never comes: fail instead.
         std::string box;
-        const auto previous = platform::SetMessageBoxHandler([&box](const platform::MessageBoxCall& call) {
-            box = call.text;
-            return IDCANCEL;
+        const MessageBoxHandler previous = SetMessageBoxHandler([&box](const MessageBoxRequest& request) {
+            box = request.text.toStdString();
+            return QMessageBox::Ok;
         });
-        DoModal();
-        platform::SetMessageBoxHandler(previous);
-        if (error_)
-            std::rethrow_exception(error_);
+        BenchDlg dialog(directory);
+        std::exception_ptr error;
+        // Runs once exec() has initialised the dialog and started its modal loop.
+        QTimer::singleShot(0, &dialog, [&] {
+            try {
+                body(dialog);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            dialog.done(QDialog::Accepted);
+        });
+        dialog.exec();
+        SetMessageBoxHandler(previous);
+        if (error)
+            std::rethrow_exception(error);
         if (!box.empty())
             throw std::runtime_error("the dialog showed a message box: " + box);
     }
 
     void SetFields(const SSHHostInfo& host)
     {
-        m_serverEdit.SetWindowText(host.hostname().c_str());
-        m_portEdit.SetWindowText(std::to_string(host.port()).c_str());
-        m_userEdit.SetWindowText(host.username().c_str());
-        m_passwordEdit.SetWindowText(host.password().c_str());
+        Field("IDC_SERVER_EDIT")->setText(QString::fromStdString(host.hostname()));
+        Field("IDC_PORT_EDIT")->setText(QString::number(host.port()));
+        Field("IDC_USER_EDIT")->setText(QString::fromStdString(host.username()));
+        Field("IDC_PASSWORD_EDIT")->setText(QString::fromStdString(host.password()));
     }
 
-    // A click on a button, the way Qt's event loop delivers it (the list is updated after).
-    void Click(UINT id) { Deliver(WM_COMMAND, BN_CLICKED, id, 0, 0); }
+    // A click on the Add button, as Qt delivers it.
+    void ClickAdd() { findChild<QPushButton*>("IDC_ADD_BUTTON")->click(); }
 
-    // Hands the refilled rows to the view, as the end of every message handler does.
-    void FlushList() { Deliver(0, 0, 0, 0, 0); }
-
-    std::size_t Rows() const { return m_store->host_list_.size(); }
-
-protected:
-    BOOL OnInitDialog() override
-    {
-        const BOOL result = CMarrowfeldDlg::OnInitDialog();
-        QTimer::singleShot(0, [this] {
-            try {
-                body_(*this);
-            } catch (...) {
-                error_ = std::current_exception();
-            }
-            EndDialog(IDOK);
-        });
-        return result;
-    }
+    std::size_t Rows() const { return store_->host_list_.size(); }
 
 private:
-    std::function<void(BenchDlg&)> body_;
-    std::exception_ptr error_;
+    QLineEdit* Field(const char* name) { return findChild<QLineEdit*>(name); }
 };
 
 void WriteStore(int n)
@@ -117,13 +98,10 @@ void RefreshHostList(benchmark::State& state)
 {
     ScratchDir dir;
     WriteStore(static_cast<int>(state.range(0)));
-    BenchDlg dialog([&state](BenchDlg& dlg) {
-        for (auto _ : state) {
+    BenchDlg::Run(dir.path(), [&state](BenchDlg& dlg) {
+        for (auto _ : state)
             dlg.RefreshHostList();
-            dlg.FlushList();
-        }
     });
-    dialog.Run(dir.path());
 }
 
 void LoadHosts(benchmark::State& state)
@@ -144,14 +122,13 @@ void AddEndToEnd(benchmark::State& state)
     ScratchDir dir;
     const int n = static_cast<int>(state.range(0));
     WriteStore(n);
-    BenchDlg dialog([&state, n](BenchDlg& dlg) {
+    BenchDlg::Run(dir.path(), [&state, n](BenchDlg& dlg) {
         dlg.SetFields(SSHHostInfo("10.200.0.1", 2200, "added", "secret"));
         for (auto _ : state)
-            dlg.Click(IDC_ADD_BUTTON);
+            dlg.ClickAdd();
         if (dlg.Rows() != static_cast<std::size_t>(n) + state.iterations())
             throw std::runtime_error("Add did not append one record per click");
     });
-    dialog.Run(dir.path());
 }
 
 void SaveHosts(benchmark::State& state)

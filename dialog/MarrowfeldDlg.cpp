@@ -1,127 +1,143 @@
 #include "MarrowfeldDlg.h"
 
-#include <memory>
+#include <stdexcept>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "CommandLine.h"
+#include <unistd.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "AccountDialogTemplate.h"
+#include "DialogAccessibility.h"
+#include "DialogBuilder.h"
+#include "FieldText.h"
+#include "HostListModel.h"
+#include "HostListView.h"
 #include "MessageBox.h"
-#include "PaintDC.h"
+#include "ProgramIcon.h"
+#include "ResourceIds.h"
 #include "SSHHostStore.h"
-#include "WinApp.h"
 
-BEGIN_MESSAGE_MAP(CMarrowfeldDlg, CDialog)
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_BN_CLICKED(IDC_ADD_BUTTON, &CMarrowfeldDlg::OnBnClickedAdd)
-    ON_BN_CLICKED(IDC_DELETE_BUTTON, &CMarrowfeldDlg::OnBnClickedDelete)
-    ON_BN_CLICKED(IDC_MODIFY_BUTTON, &CMarrowfeldDlg::OnBnClickedModify)
-    ON_NOTIFY(NM_CLICK, IDC_HOST_LIST, &CMarrowfeldDlg::OnNMClickHostList)
-END_MESSAGE_MAP()
+namespace {
 
-CMarrowfeldDlg::CMarrowfeldDlg(CWnd* pParent)
-    : CDialog(IDD_ACCOUNT_DIALOG, pParent), m_store(std::make_unique<SSHHostStore>())
+template <class Widget>
+Widget* Control(const DialogControls& controls, int id)
 {
-    m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+    const auto it = controls.find(id);
+    auto* widget = it == controls.end() ? nullptr : qobject_cast<Widget*>(it->second);
+    if (widget == nullptr)
+        throw std::logic_error("the account dialog's template lacks the control " + std::to_string(id));
+    return widget;
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const IconImage& image : ProgramIconImages())
+        icon.addPixmap(QPixmap(image.xpm));
+    return icon;
+}
+
+} // namespace
+
+CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
+    : store_(std::make_unique<SSHHostStore>()), directory_(std::move(directory)), hostModel_(new HostListModel(this))
+{
+    const DialogControls controls = BuildDialog(*this, AccountDialogTemplate());
+    hostList_ = Control<HostListView>(controls, IDC_HOST_LIST);
+    serverEdit_ = Control<QLineEdit>(controls, IDC_SERVER_EDIT);
+    portEdit_ = Control<QLineEdit>(controls, IDC_PORT_EDIT);
+    userEdit_ = Control<QLineEdit>(controls, IDC_USER_EDIT);
+    passwordEdit_ = Control<QLineEdit>(controls, IDC_PASSWORD_EDIT);
+    hostList_->setModel(hostModel_);
+    NameFieldsAfterLabels(*this);
+    GiveCloseAction(*this);
+
+    connect(hostList_, &HostListView::rowClicked, this,
+            [this](int row) { RunSlot([this, row] { OnNMClickHostList(row); }); });
+    connect(Control<QPushButton>(controls, IDC_ADD_BUTTON), &QPushButton::clicked, this,
+            [this] { RunSlot([this] { OnBnClickedAdd(); }); });
+    connect(Control<QPushButton>(controls, IDC_DELETE_BUTTON), &QPushButton::clicked, this,
+            [this] { RunSlot([this] { OnBnClickedDelete(); }); });
+    connect(Control<QPushButton>(controls, IDC_MODIFY_BUTTON), &QPushButton::clicked, this,
+            [this] { RunSlot([this] { OnBnClickedModify(); }); });
 }
 
 CMarrowfeldDlg::~CMarrowfeldDlg() = default; // nothing is saved here: every change was saved when made
 
-void CMarrowfeldDlg::DoDataExchange(CDataExchange* pDX)
+int CMarrowfeldDlg::exec()
 {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_SERVER_EDIT, m_serverEdit);
-    DDX_Control(pDX, IDC_PORT_EDIT, m_portEdit);
-    DDX_Control(pDX, IDC_USER_EDIT, m_userEdit);
-    DDX_Control(pDX, IDC_PASSWORD_EDIT, m_passwordEdit);
-    DDX_Control(pDX, IDC_HOST_LIST, m_hostList);
+    OnInitDialog(); // a damaged file throws here, before the dialog shows
+    const int result = QDialog::exec();
+    if (slotException_)
+        std::rethrow_exception(std::exchange(slotException_, nullptr));
+    return result;
 }
 
-BOOL CMarrowfeldDlg::OnInitDialog()
+void CMarrowfeldDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    setWindowIcon(ProgramIcon());
 
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
-
-    SetWorkingDirectoryFromCommandLine();
+    // The browser starts the program with one argument, the directory of "private_ssh.xml".
+    // Without it the store is read from and written to the inherited working directory.
+    if (!directory_ || ::chdir(directory_->c_str()) != 0)
+        ShowMessageBox({this, QStringLiteral("警告"),
+                        QStringLiteral("无法设置正确的工作目录!请在浏览器配置菜单中启动该程序"), QMessageBox::Warning,
+                        QMessageBox::Ok});
 
     // Column widths from the list's width while it is still empty (no scroll bar), once.
-    CRect rect;
-    m_hostList.GetClientRect(&rect);
-    const double width = rect.right - rect.left;
+    const double width = hostList_->ClientWidth();
     const int serverWidth = static_cast<int>(width * 0.4);
     const int portWidth = static_cast<int>(width * 0.1);
     const int userWidth = static_cast<int>(width * 0.25);
-    m_hostList.InsertColumn(0, "服务器", LVCFMT_LEFT, serverWidth);
-    m_hostList.InsertColumn(1, "端口", LVCFMT_LEFT, portWidth);
-    m_hostList.InsertColumn(2, "用户名", LVCFMT_LEFT, userWidth);
-    m_hostList.InsertColumn(3, "密码", LVCFMT_LEFT, userWidth);
-    m_hostList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    hostList_->setColumnWidth(0, serverWidth);
+    hostList_->setColumnWidth(1, portWidth);
+    hostList_->setColumnWidth(2, userWidth);
+    hostList_->setColumnWidth(3, userWidth);
+    hostList_->setShowGrid(true);
 
-    m_portEdit.SetWindowText("22");
+    portEdit_->setText(QStringLiteral("22"));
 
-    m_store->LoadHosts(); // a damaged file throws; DoModal passes it on before the dialog shows
+    store_->LoadHosts();
     RefreshHostList();
-    return TRUE; // the focus goes to the first tab stop, the list
+    hostList_->setFocus(Qt::TabFocusReason); // the first tab stop
 }
 
-// The browser starts the program with one argument, the directory of "private_ssh.xml".
-// Without it the store is read from and written to the inherited working directory.
-void CMarrowfeldDlg::SetWorkingDirectoryFromCommandLine()
+void CMarrowfeldDlg::RefreshHostList() { hostModel_->SetHosts(store_->host_list_); }
+
+void CMarrowfeldDlg::OnNMClickHostList(int row)
 {
-    struct LocalFreer {
-        void operator()(LPWSTR* block) const { LocalFree(block); }
-    };
-    int argc = 0;
-    const std::unique_ptr<LPWSTR[], LocalFreer> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
-    if (argv == nullptr || argc != 2 || !SetCurrentDirectoryW(argv[1]))
-        MessageBox("无法设置正确的工作目录!请在浏览器配置菜单中启动该程序", "警告", MB_OK | MB_ICONWARNING);
+    // Row -1, a click below the last row, empties the fields.
+    SetFieldText(*serverEdit_, hostModel_->Text(row, 0));
+    SetFieldText(*portEdit_, hostModel_->Text(row, 1));
+    SetFieldText(*userEdit_, hostModel_->Text(row, 2));
+    SetFieldText(*passwordEdit_, hostModel_->Text(row, 3));
 }
 
-void CMarrowfeldDlg::RefreshHostList()
+void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)
 {
-    m_hostList.SendMessage(LVM_DELETEALLITEMS);
-    int i = 0;
-    for (const SSHHostInfo& host : m_store->host_list_) { // read in place: the store does not change here
-        m_hostList.InsertItem(i, host.hostname().c_str());
-        m_hostList.SetItemText(i, 1, std::to_string(host.port()).c_str());
-        m_hostList.SetItemText(i, 2, host.username().c_str());
-        m_hostList.SetItemText(i, 3, host.password().c_str());
-        ++i;
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            accept();
+        return;
     }
+    QDialog::keyPressEvent(event); // Esc: reject()
 }
 
-void CMarrowfeldDlg::OnNMClickHostList(NMHDR* pNMHDR, LRESULT* pResult)
+void CMarrowfeldDlg::RunSlot(const std::function<void()>& slot)
 {
-    const LPNMITEMACTIVATE pNMItemActivate = reinterpret_cast<LPNMITEMACTIVATE>(pNMHDR);
-    const int item = pNMItemActivate->iItem; // -1 below the last row: the fields are emptied
-    m_serverEdit.SetWindowText(m_hostList.GetItemText(item, 0));
-    m_portEdit.SetWindowText(m_hostList.GetItemText(item, 1));
-    m_userEdit.SetWindowText(m_hostList.GetItemText(item, 2));
-    m_passwordEdit.SetWindowText(m_hostList.GetItemText(item, 3));
-    *pResult = 0;
-}
-
-// The minimised dialog shows its icon, centred.
-void CMarrowfeldDlg::OnPaint()
-{
-    if (IsIconic()) {
-        CPaintDC dc(this);
-        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-        const int cxIcon = GetSystemMetrics(SM_CXICON);
-        const int cyIcon = GetSystemMetrics(SM_CYICON);
-        CRect rect;
-        GetClientRect(&rect);
-        const int x = (rect.Width() - cxIcon + 1) / 2;
-        const int y = (rect.Height() - cyIcon + 1) / 2;
-        dc.DrawIcon(x, y, m_hIcon);
-    } else {
-        CDialog::OnPaint();
+    try {
+        slot();
+    } catch (...) {
+        if (!slotException_)
+            slotException_ = std::current_exception();
+        done(QDialog::Rejected);
     }
-}
-
-HCURSOR CMarrowfeldDlg::OnQueryDragIcon()
-{
-    return static_cast<HCURSOR>(m_hIcon);
 }

@@ -4,36 +4,44 @@
 // Delete and Modify. It owns the store of the run, loads it once while it initialises and
 // saves it after every change, unless another program saved the file meanwhile: then it
 // reads the file again instead.
+//
+// exec() initialises the dialog (OnInitDialog) and then runs it modally. An exception from the
+// initialisation leaves exec() before anything is shown. One that leaves a slot must not cross
+// Qt's event loop: it is caught where the slot runs, ends the modal run, and exec() throws it
+// again.
 
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "Dialog.h"
-#include "Edit.h"
-#include "ListCtrl.h"
-#include "SSHHostInfo.h"
-#include "ResourceIds.h"
+#include <QDialog>
 
+#include "SSHHostInfo.h"
+
+class HostListModel;
+class HostListView;
+class QLineEdit;
+class QPushButton;
 class SSHHostStore;
 
-class CMarrowfeldDlg : public CDialog {
+class CMarrowfeldDlg : public QDialog {
+    Q_OBJECT
+
 public:
-    explicit CMarrowfeldDlg(CWnd* pParent = nullptr);
+    // directory: the one the browser named, which becomes the working directory, where the
+    // store's file is; none when the program was not given exactly one.
+    explicit CMarrowfeldDlg(std::optional<std::string> directory);
     ~CMarrowfeldDlg() override;
 
-    enum { IDD = IDD_ACCOUNT_DIALOG };
+    int exec() override;
 
     // Empties the list and fills it again from the store, row i showing record i. No row is
     // selected afterwards; the fields keep their texts.
     void RefreshHostList();
 
-    // A click on the list: copies the clicked row (none: empty texts) into the four fields.
-    afx_msg void OnNMClickHostList(NMHDR* pNMHDR, LRESULT* pResult);
-
-    // The commands (MarrowfeldDlgCommands.cpp).
-    afx_msg void OnBnClickedAdd();
-    afx_msg void OnBnClickedDelete();
-    afx_msg void OnBnClickedModify();
     // Whether the four fields may be stored: none empty, and a server that is not digits
     // and dots confirmed by the user.
     bool ValidateFields();
@@ -46,23 +54,34 @@ public:
     // so that the command can be repeated; a file saved elsewhere meanwhile is read again instead.
     void ReplaceHostList(std::vector<SSHHostInfo> hosts);
 
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    afx_msg void OnPaint();
-    afx_msg HCURSOR OnQueryDragIcon();
-    DECLARE_MESSAGE_MAP()
+public slots:
+    // A click on the list: copies the clicked row (none: empty texts) into the four fields.
+    void OnNMClickHostList(int row);
+    // The commands (MarrowfeldDlgCommands.cpp).
+    void OnBnClickedAdd();
+    void OnBnClickedDelete();
+    void OnBnClickedModify();
 
-    HICON m_hIcon;
-    CEdit m_serverEdit;
-    CEdit m_portEdit;
-    CEdit m_userEdit;
-    CEdit m_passwordEdit;
-    CListCtrl m_hostList;
-    std::unique_ptr<SSHHostStore> m_store; // never null while the dialog exists
+protected:
+    // Icon, working directory, columns, the port "22", the store's first load and the list.
+    void OnInitDialog();
+    // Enter presses the focused push button; anywhere else it ends the dialog, as Esc does.
+    void keyPressEvent(QKeyEvent* event) override;
+
+    std::unique_ptr<SSHHostStore> store_; // never null while the dialog exists
 
 private:
-    void SetWorkingDirectoryFromCommandLine();
+    // Runs a slot of the dialog; an exception that leaves it ends the modal run.
+    void RunSlot(const std::function<void()>& slot);
     SSHHostInfo HostFromFields() const;
-    int SelectedItem(); // the lowest selected row, -1 when none
+    std::vector<int> SelectedRows() const; // ascending
+
+    std::optional<std::string> directory_;
+    HostListModel* hostModel_;
+    HostListView* hostList_;
+    QLineEdit* serverEdit_;
+    QLineEdit* portEdit_;
+    QLineEdit* userEdit_;
+    QLineEdit* passwordEdit_;
+    std::exception_ptr slotException_;
 };

@@ -1,13 +1,20 @@
 // The account commands Add, Delete and Modify. Every change copies the store's list, changes
-// the copy and hands it to ReplaceHostList, which saves it once and refreshes the list
-// control. A command that stops early changes nothing; a save that fails changes nothing
-// either and says why.
+// the copy and hands it to ReplaceHostList, which saves it once and refreshes the list. A
+// command that stops early changes nothing; a save that fails changes nothing either and says
+// why.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QItemSelectionModel>
+#include <QLineEdit>
+
 #include "AddressCheck.h"
+#include "ByteText.h"
+#include "FieldText.h"
+#include "HostListView.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
 #include "PortText.h"
@@ -15,13 +22,6 @@
 #include "SaveFailureText.h"
 
 namespace {
-
-std::string FieldText(const CEdit& edit)
-{
-    CString text;
-    edit.GetWindowText(text);
-    return std::string(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-}
 
 // A row index past the end of the list removes nothing.
 void EraseItem(std::vector<SSHHostInfo>& hosts, int item)
@@ -50,79 +50,90 @@ void CMarrowfeldDlg::OnBnClickedModify()
 {
     if (!ValidateFields())
         return;
-    if (m_hostList.SendMessage(LVM_GETSELECTEDCOUNT) != 1)
+    const std::vector<int> selected = SelectedRows();
+    if (selected.size() != 1)
         return;
-    std::vector<SSHHostInfo> hosts = m_store->host_list_;
-    EraseItem(hosts, SelectedItem());
+    std::vector<SSHHostInfo> hosts = store_->host_list_;
+    EraseItem(hosts, selected.front());
     hosts.push_back(HostFromFields());
     ReplaceHostList(std::move(hosts));
 }
 
 bool CMarrowfeldDlg::ValidateFields()
 {
-    const std::string server = FieldText(m_serverEdit);
-    const std::string port = FieldText(m_portEdit);
-    const std::string user = FieldText(m_userEdit);
-    const std::string password = FieldText(m_passwordEdit);
+    const std::string server = FieldText(*serverEdit_);
+    const std::string port = FieldText(*portEdit_);
+    const std::string user = FieldText(*userEdit_);
+    const std::string password = FieldText(*passwordEdit_);
     if (server.empty() || port.empty() || user.empty() || password.empty()) {
-        MessageBox("不能添加不完整信息", "错误", MB_OK | MB_ICONERROR);
+        ShowMessageBox({this, QStringLiteral("错误"), QStringLiteral("不能添加不完整信息"), QMessageBox::Critical,
+                        QMessageBox::Ok});
         return false;
     }
     if (IsNumericAddress(server))
         return true;
-    return MessageBox("建议服务器地址尽量使用IP地址而不是域名。要继续吗?", "安全提示", MB_YESNO | MB_ICONINFORMATION) ==
-           IDYES;
+    return ShowMessageBox({this, QStringLiteral("安全提示"),
+                           QStringLiteral("建议服务器地址尽量使用IP地址而不是域名。要继续吗?"), QMessageBox::Information,
+                           QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
 }
 
 void CMarrowfeldDlg::AddHostFromFields()
 {
-    std::vector<SSHHostInfo> hosts = m_store->host_list_;
+    std::vector<SSHHostInfo> hosts = store_->host_list_;
     hosts.push_back(HostFromFields());
     ReplaceHostList(std::move(hosts));
 }
 
 void CMarrowfeldDlg::DeleteSelectedHost()
 {
-    const int item = SelectedItem();
-    if (item == -1)
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty())
         return;
-    std::vector<SSHHostInfo> hosts = m_store->host_list_;
-    EraseItem(hosts, item);
+    std::vector<SSHHostInfo> hosts = store_->host_list_;
+    EraseItem(hosts, selected.front());
     ReplaceHostList(std::move(hosts));
 }
 
 void CMarrowfeldDlg::ReplaceHostList(std::vector<SSHHostInfo> hosts)
 {
-    // The control keeps the old list, with its selection, unless the change was saved or the
+    // The list keeps the old rows, with their selection, unless the change was saved or the
     // file was read again.
-    const SaveResult result = m_store->ReplaceHosts(std::move(hosts));
+    const SaveResult result = store_->ReplaceHosts(std::move(hosts));
     switch (result.outcome) {
     case SaveResult::Outcome::kSaved:
         RefreshHostList();
         return;
     case SaveResult::Outcome::kReloaded:
         RefreshHostList();
-        MessageBox(ReloadedText().c_str(), "警告", MB_OK | MB_ICONWARNING);
+        ShowMessageBox({this, QStringLiteral("警告"), QStringFromBytes(ReloadedText()), QMessageBox::Warning,
+                        QMessageBox::Ok});
         return;
     case SaveResult::Outcome::kReloadFailed:
-        MessageBox(ReloadFailureText(result.text).c_str(), "错误", MB_OK | MB_ICONERROR);
+        ShowMessageBox({this, QStringLiteral("错误"), QStringFromBytes(ReloadFailureText(result.text)),
+                        QMessageBox::Critical, QMessageBox::Ok});
         return;
     case SaveResult::Outcome::kUnreadable:
-        MessageBox(UnreadableText(result.reason).c_str(), "错误", MB_OK | MB_ICONERROR);
+        ShowMessageBox({this, QStringLiteral("错误"), QStringFromBytes(UnreadableText(result.reason)),
+                        QMessageBox::Critical, QMessageBox::Ok});
         return;
     case SaveResult::Outcome::kFailed:
-        MessageBox(SaveFailureText(result.reason, result.text).c_str(), "错误", MB_OK | MB_ICONERROR);
+        ShowMessageBox({this, QStringLiteral("错误"), QStringFromBytes(SaveFailureText(result.reason, result.text)),
+                        QMessageBox::Critical, QMessageBox::Ok});
         return;
     }
 }
 
 SSHHostInfo CMarrowfeldDlg::HostFromFields() const
 {
-    return SSHHostInfo(FieldText(m_serverEdit), PortFromText(FieldText(m_portEdit)), FieldText(m_userEdit),
-                       FieldText(m_passwordEdit));
+    return SSHHostInfo(FieldText(*serverEdit_), PortFromText(FieldText(*portEdit_)), FieldText(*userEdit_),
+                       FieldText(*passwordEdit_));
 }
 
-int CMarrowfeldDlg::SelectedItem()
+std::vector<int> CMarrowfeldDlg::SelectedRows() const
 {
-    return static_cast<int>(m_hostList.SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    std::vector<int> rows;
+    for (const QModelIndex& index : hostList_->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }

@@ -1,47 +1,39 @@
 // What a screen reader gets from a dialog built from a template: each edit field named after
 // the label in front of it (on its row, to its left, the nearest one), whatever the template
 // order; the label's mnemonic and trailing colon left out; and the window's Close action,
-// which is the title bar's close button, the dialog's Cancel.
+// which is the title bar's close button: the dialog's reject().
 
 #include <QAccessible>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "Dialog.h"
-#include "ResourceTable.h"
-#include "WinStyles.h"
-#include "src/qt/DialogHost.h"
+#include "DialogAccessibility.h"
+#include "DialogBuilder.h"
 
 namespace {
 
-constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT;
-constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using Kind = ControlTemplate::Kind;
 
 // Labels first, fields after them, as in the account dialog: template order says nothing of
 // which label belongs to which field. Two fields on one row; one field with no label in front
 // (its only label is to its right); one label on a row below the fields.
-const platform::DialogItemTemplate kItems[] = {
-    {-1, "", "Static", "服务器：", 10, 10, 30, 8, kLabel},
-    {-1, "", "Static", "&Port:", 120, 10, 30, 8, kLabel},
-    {-1, "", "Static", "A && B", 10, 30, 30, 8, kLabel},
-    {-1, "", "Static", "after", 150, 50, 30, 8, kLabel},
-    {-1, "", "Static", "below", 10, 80, 30, 8, kLabel},
-    {101, "server", "Edit", "", 40, 8, 70, 14, kEdit},
-    {102, "port", "Edit", "", 150, 8, 70, 14, kEdit},
-    {103, "both", "Edit", "", 40, 28, 70, 14, kEdit},
-    {104, "unlabelled", "Edit", "", 60, 48, 70, 14, kEdit},
-};
-const platform::DialogTemplate kTemplate = {900, "Names", "MS Shell Dlg", 9, 0, 0, 240, 100,
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, kItems, std::size(kItems)};
-
-class CancelRecorder : public CDialog {
-public:
-    CancelRecorder() : CDialog(900) {}
-    int cancels = 0;
-
-protected:
-    void OnCancel() override { ++cancels; }
+const DialogTemplate kTemplate = {
+    "Names", 9, 240, 100,
+    {
+        {-1, "", Kind::Label, "服务器：", {10, 10, 30, 8}, false},
+        {-1, "", Kind::Label, "&Port:", {120, 10, 30, 8}, false},
+        {-1, "", Kind::Label, "A && B", {10, 30, 30, 8}, false},
+        {-1, "", Kind::Label, "after", {150, 50, 30, 8}, false},
+        {-1, "", Kind::Label, "below", {10, 80, 30, 8}, false},
+        {101, "server", Kind::Edit, "", {40, 8, 70, 14}, true},
+        {102, "port", Kind::Edit, "", {150, 8, 70, 14}, true},
+        {103, "both", Kind::Edit, "", {40, 28, 70, 14}, true},
+        {104, "unlabelled", Kind::Edit, "", {60, 48, 70, 14}, true},
+    },
 };
 
 QString AccessibleName(QWidget* widget)
@@ -52,8 +44,9 @@ QString AccessibleName(QWidget* widget)
 
 TEST(Accessibility, FieldsAreNamedAfterTheLabelInFrontOfThem)
 {
-    CancelRecorder owner;
-    platform::DialogHost host(&owner, kTemplate);
+    QDialog dialog;
+    BuildDialog(dialog, kTemplate);
+    NameFieldsAfterLabels(dialog);
     const struct {
         const char* field;
         QString name;
@@ -64,24 +57,44 @@ TEST(Accessibility, FieldsAreNamedAfterTheLabelInFrontOfThem)
         {"unlabelled", QString()},
     };
     for (const auto& c : cases) {
-        auto* field = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        auto* field = dialog.findChild<QLineEdit*>(QString::fromLatin1(c.field));
         ASSERT_NE(field, nullptr) << c.field;
         EXPECT_EQ(AccessibleName(field).toStdString(), c.name.toStdString()) << c.field;
     }
 }
 
-TEST(Accessibility, TheCloseActionIsTheDialogsCancel)
+TEST(Accessibility, TheCloseActionIsTheDialogsReject)
 {
-    CancelRecorder owner;
-    platform::DialogHost host(&owner, kTemplate);
-    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&host);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
-    QAccessibleActionInterface* actions = dialog->actionInterface();
+    QDialog dialog;
+    BuildDialog(dialog, kTemplate);
+    GiveCloseAction(dialog);
+    int rejected = 0;
+    QObject::connect(&dialog, &QDialog::rejected, [&rejected] { ++rejected; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&dialog);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Dialog);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->actionNames().contains(QStringLiteral("Close")));
     actions->doAction(QStringLiteral("Close"));
-    EXPECT_EQ(owner.cancels, 1);
+    EXPECT_EQ(rejected, 1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// Only a dialog given the action has it: a message box keeps Qt's own interface, through
+// which a screen reader reads its text.
+TEST(Accessibility, AMessageBoxKeepsItsOwnInterface)
+{
+    QDialog dialog;
+    GiveCloseAction(dialog);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("text"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_NE(accessible->role(), QAccessible::Dialog);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    EXPECT_TRUE(actions == nullptr || !actions->actionNames().contains(QStringLiteral("Close")));
 }
 
 } // namespace

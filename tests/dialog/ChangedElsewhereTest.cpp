@@ -13,7 +13,6 @@
 #include "DialogFixture.h"
 #include "FileRead.h"
 #include "MarrowfeldDlg.h"
-#include "MessageBox.h"
 #include "SSHHostStore.h"
 #include "TypedCommand.h"
 
@@ -21,7 +20,8 @@ namespace {
 
 class TestDlg : public CMarrowfeldDlg {
 public:
-    using CMarrowfeldDlg::m_store;
+    using CMarrowfeldDlg::CMarrowfeldDlg;
+    using CMarrowfeldDlg::store_;
 };
 
 const char kReloaded[] =
@@ -80,8 +80,8 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
     if (!initial.empty())
         WriteStore(initial);
     if (conflict)
-        boxes_.Answer(IDOK);
-    TestDlg dlg;
+        boxes_.Answer(QMessageBox::Ok);
+    TestDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         switch (c.what) {
         case Elsewhere::OtherStoreSaves:
@@ -111,14 +111,10 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
         const std::string elsewhere = StoreExists() ? StoreBytes() : std::string();
         PrepareCommand(w, c.command)->click();
         if (conflict) {
-            ASSERT_EQ(boxes_.calls.size(), 1u);
-            EXPECT_EQ(boxes_.calls[0].text, kReloaded);
-            EXPECT_EQ(boxes_.calls[0].caption, "警告");
-            EXPECT_EQ(boxes_.calls[0].type, 0x30u);
-            EXPECT_NE(boxes_.calls[0].owner, nullptr);
+            EXPECT_EQ(boxes_.Shown(), std::vector<Box>{DialogWarning(kReloaded)});
             EXPECT_EQ(writes_->Take(), 0) << "nothing is written over the other program's file";
             EXPECT_EQ(StoreExists() ? StoreBytes() : std::string(), elsewhere);
-            EXPECT_EQ(dlg.m_store->host_list_, other);
+            EXPECT_EQ(dlg.store_->host_list_, other);
             EXPECT_EQ(Rows(w.list), RowsOf(other));
             EXPECT_TRUE(SelectedRows(w.list).empty());
             EXPECT_EQ(w.Fields(), fields);
@@ -127,7 +123,7 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
             // Modify's new values are typed again after it.
             PrepareCommand(w, c.command)->click();
         }
-        EXPECT_EQ(boxes_.calls.size(), conflict ? 1u : 0u);
+        EXPECT_EQ(boxes_.Shown().size(), conflict ? 1u : 0u);
         EXPECT_EQ(Rows(w.list), RowsOf(expected));
         EXPECT_EQ(w.Fields(), fields);
     });
@@ -156,10 +152,10 @@ TEST_F(DamagedElsewhere, ADamagedFileIsReportedAndNeverWrittenOver)
 {
     const std::vector<SSHHostInfo> initial = Hosts(2);
     WriteStore(initial);
-    boxes_.Answer(IDOK);
-    boxes_.Answer(IDOK);
-    boxes_.Answer(IDOK);
-    TestDlg dlg;
+    boxes_.Answer(QMessageBox::Ok);
+    boxes_.Answer(QMessageBox::Ok);
+    boxes_.Answer(QMessageBox::Ok);
+    TestDlg dlg(dir_.path());
     const std::string damaged = "not an archive\n";
     std::vector<SSHHostInfo> mended = initial;
     mended.emplace_back("9.9.9.9", 99, "other", "other password");
@@ -171,15 +167,15 @@ TEST_F(DamagedElsewhere, ADamagedFileIsReportedAndNeverWrittenOver)
         w.SetFields("1.2.3.4", "2200", "u", "p");
         for (int press = 0; press < 2; ++press) {
             w.add->click();
-            ASSERT_EQ(boxes_.calls.size(), static_cast<std::size_t>(press + 1));
-            const std::string& text = boxes_.calls[press].text;
+            const std::vector<Box> shown = boxes_.Shown();
+            ASSERT_EQ(shown.size(), static_cast<std::size_t>(press + 1));
+            const std::string& text = shown[press].text;
             EXPECT_EQ(text.substr(0, prefix.size()), prefix);
             EXPECT_GT(text.size(), prefix.size() + tail.size()) << "the reason is missing: " << text;
             EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail);
-            EXPECT_EQ(boxes_.calls[press].caption, "错误");
-            EXPECT_EQ(boxes_.calls[press].type, 0x10u);
+            EXPECT_EQ(shown[press], DialogError(text)) << "an error box of the dialog";
             EXPECT_EQ(StoreBytes(), damaged);
-            EXPECT_EQ(dlg.m_store->host_list_, initial);
+            EXPECT_EQ(dlg.store_->host_list_, initial);
             EXPECT_EQ(Rows(w.list), RowsOf(initial));
             EXPECT_EQ(w.Fields(), (std::vector<std::string>{"1.2.3.4", "2200", "u", "p"}));
             EXPECT_TRUE(w.dialog->isVisible());
@@ -187,11 +183,11 @@ TEST_F(DamagedElsewhere, ADamagedFileIsReportedAndNeverWrittenOver)
         WriteBytes(dir_.File("private_ssh.xml"), WriteHostArchive(mended));
         writes_->Take();
         w.add->click();
-        ASSERT_EQ(boxes_.calls.size(), 3u);
-        EXPECT_EQ(boxes_.calls[2].text, kReloaded);
+        ASSERT_EQ(boxes_.Shown().size(), 3u);
+        EXPECT_EQ(boxes_.Shown()[2], DialogWarning(kReloaded));
         EXPECT_EQ(Rows(w.list), RowsOf(mended));
         w.add->click();
-        EXPECT_EQ(boxes_.calls.size(), 3u);
+        EXPECT_EQ(boxes_.Shown().size(), 3u);
     });
     mended.emplace_back("1.2.3.4", 2200, "u", "p");
     EXPECT_EQ(writes_->Take(), 1);

@@ -1,5 +1,5 @@
-// The commands Add, Delete and Modify, case by case: after each, the file's bytes, the
-// list's rows, the selection (none after a change), the fields and the number of saves.
+// The commands Add, Delete and Modify, case by case: after each, the file's bytes, the list's
+// rows, the selection (none after a change), the fields, the number of saves and the boxes.
 
 #include <QApplication>
 #include <QTest>
@@ -7,51 +7,67 @@
 #include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
-#include "MessageBox.h"
 
 namespace {
 
-const char kIncomplete[] = "不能添加不完整信息";
-const char kIncompleteCaption[] = "错误";
-const char kDomainPrompt[] = "建议服务器地址尽量使用IP地址而不是域名。要继续吗?";
-const char kDomainCaption[] = "安全提示";
+using Fields = std::vector<std::string>; // server, port, user, password
 
 class CommandsTest : public DialogTest {
 protected:
-    // Runs the dialog on `initial`; act works on the widgets; then everything is compared.
-    void Check(const std::vector<SSHHostInfo>& initial, const std::function<void(DialogWidgets&)>& act,
-               const std::vector<SSHHostInfo>& expected, int expectedWrites,
-               const std::vector<std::string>& expectedFields, const std::vector<int>& expectedSelection = {})
+    // What the dialog showed once act was done, and how often the file was saved.
+    struct After {
+        std::vector<Row> rows;
+        std::vector<int> selected;
+        Fields fields;
+        int saves = 0;
+    };
+
+    // Runs the dialog on a file of initial (no file when it is empty); act works on the widgets.
+    After Run(const std::vector<SSHHostInfo>& initial, const std::function<void(DialogWidgets&)>& act)
     {
         if (initial.empty())
-            ASSERT_FALSE(StoreExists());
-        else
-            WriteStore(initial);
-        const std::string before = StoreExists() ? StoreBytes() : std::string();
-        CMarrowfeldDlg dlg;
-        RunDialog(dlg, [&](DialogWidgets& w) {
-            act(w);
-            EXPECT_EQ(Rows(w.list), RowsOf(expected));
-            EXPECT_EQ(SelectedRows(w.list), expectedSelection);
-            EXPECT_EQ(w.Fields(), expectedFields);
-        });
-        EXPECT_EQ(writes_->Take(), expectedWrites);
-        if (expectedWrites > 0)
-            EXPECT_EQ(StoreBytes(), WriteHostArchive(expected));
-        else if (initial.empty())
             EXPECT_FALSE(StoreExists());
         else
-            EXPECT_EQ(StoreBytes(), before);
+            WriteStore(initial);
+        initial_ = initial;
+        before_ = StoreExists() ? StoreBytes() : std::string();
+        After after;
+        CMarrowfeldDlg dlg(dir_.path());
+        RunDialog(dlg, [&](DialogWidgets& w) {
+            act(w);
+            after.rows = Rows(w.list);
+            after.selected = SelectedRows(w.list);
+            after.fields = w.Fields();
+        });
+        after.saves = writes_->Take();
+        return after;
     }
 
-    void ExpectIncompleteBox()
+    // The list shows expected with no row selected, and the file holds it after `saves` saves.
+    void ExpectSaved(const After& after, const std::vector<SSHHostInfo>& expected, int saves = 1)
     {
-        ASSERT_EQ(boxes_.calls.size(), 1u);
-        EXPECT_EQ(boxes_.calls[0].text, kIncomplete);
-        EXPECT_EQ(boxes_.calls[0].caption, kIncompleteCaption);
-        EXPECT_EQ(boxes_.calls[0].type, 0x10u);
-        EXPECT_NE(boxes_.calls[0].owner, nullptr);
+        EXPECT_EQ(after.rows, RowsOf(expected));
+        EXPECT_TRUE(after.selected.empty()) << "a row is still selected after the change";
+        EXPECT_EQ(after.saves, saves);
+        EXPECT_EQ(StoreBytes(), WriteHostArchive(expected));
     }
+
+    // The list shows the records it started with, with these rows selected; nothing was saved
+    // and the file is as it was (or still missing).
+    void ExpectUnchanged(const After& after, const std::vector<int>& selected)
+    {
+        EXPECT_EQ(after.rows, RowsOf(initial_));
+        EXPECT_EQ(after.selected, selected);
+        EXPECT_EQ(after.saves, 0);
+        if (initial_.empty())
+            EXPECT_FALSE(StoreExists());
+        else
+            EXPECT_EQ(StoreBytes(), before_);
+    }
+
+private:
+    std::vector<SSHHostInfo> initial_;
+    std::string before_;
 };
 
 // Port texts -------------------------------------------------------------------------------
@@ -69,12 +85,13 @@ class PortText : public CommandsTest, public ::testing::WithParamInterface<PortC
 TEST_P(PortText, IsStoredAsItsNumber)
 {
     const PortCase& c = GetParam();
-    const SSHHostInfo added("1.2.3.4", c.port, "user", "pw");
-    Check({}, [&](DialogWidgets& w) {
+    const After after = Run({}, [&](DialogWidgets& w) {
         w.SetFields("1.2.3.4", c.text, "user", "pw");
         w.add->click();
-    }, {added}, 1, {"1.2.3.4", c.text, "user", "pw"});
-    EXPECT_TRUE(boxes_.calls.empty());
+    });
+    ExpectSaved(after, {SSHHostInfo("1.2.3.4", c.port, "user", "pw")});
+    EXPECT_EQ(after.fields, (Fields{"1.2.3.4", c.text, "user", "pw"}));
+    EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, PortText,
@@ -94,7 +111,7 @@ struct ServerCase {
     const char* name;
     std::string server;
     bool prompt;
-    int answer; // to the prompt
+    QMessageBox::StandardButton answer; // to the prompt
 };
 
 void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
@@ -106,35 +123,36 @@ TEST_P(ServerText, PromptsUnlessDigitsAndDotsAndStoresOnYes)
     const ServerCase& c = GetParam();
     if (c.prompt)
         boxes_.Answer(c.answer);
-    const bool stored = !c.prompt || c.answer == IDYES;
-    const std::vector<SSHHostInfo> initial = Hosts(1);
-    std::vector<SSHHostInfo> expected = initial;
-    if (stored)
-        expected.emplace_back(c.server, 22, "user", "pw");
-    Check(initial, [&](DialogWidgets& w) {
+    const After after = Run(Hosts(1), [&](DialogWidgets& w) {
         w.SetFields(c.server, "22", "user", "pw");
         w.add->click();
-    }, expected, stored ? 1 : 0, {c.server, "22", "user", "pw"});
-    ASSERT_EQ(boxes_.calls.size(), c.prompt ? 1u : 0u);
-    if (c.prompt) {
-        EXPECT_EQ(boxes_.calls[0].text, kDomainPrompt);
-        EXPECT_EQ(boxes_.calls[0].caption, kDomainCaption);
-        EXPECT_EQ(boxes_.calls[0].type, 0x44u);
-        EXPECT_NE(boxes_.calls[0].owner, nullptr);
+    });
+    if (!c.prompt || c.answer == QMessageBox::Yes) {
+        std::vector<SSHHostInfo> expected = Hosts(1);
+        expected.emplace_back(c.server, 22, "user", "pw");
+        ExpectSaved(after, expected);
+    } else {
+        ExpectUnchanged(after, {});
     }
+    EXPECT_EQ(after.fields, (Fields{c.server, "22", "user", "pw"}));
+    EXPECT_EQ(boxes_.Shown(), c.prompt ? std::vector<Box>{DomainNamePrompt()} : std::vector<Box>{});
 }
+
+constexpr QMessageBox::StandardButton kYes = QMessageBox::Yes;
+constexpr QMessageBox::StandardButton kNo = QMessageBox::No;
+constexpr QMessageBox::StandardButton kNone = QMessageBox::NoButton;
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, ServerText,
-    ::testing::Values(ServerCase{"Address", "1.2.3.4", false, 0}, ServerCase{"DotsOnly", "...", false, 0},
-                      ServerCase{"OutOfRange", "999.999.999.999", false, 0},
-                      ServerCase{"DoubleDot", "1..2", false, 0},
-                      ServerCase{"LetterYes", "host.example", true, IDYES},
-                      ServerCase{"LetterNo", "host.example", true, IDNO},
-                      ServerCase{"BlankYes", "1.2.3.4 ", true, IDYES}, ServerCase{"BlankNo", "1.2.3.4 ", true, IDNO},
-                      ServerCase{"ColonYes", "1.2.3.4:22", true, IDYES}, ServerCase{"ColonNo", "1.2.3.4:22", true, IDNO},
-                      ServerCase{"BlanksOnlyYes", "   ", true, IDYES}, ServerCase{"BlanksOnlyNo", "   ", true, IDNO},
-                      ServerCase{"ChineseYes", "服务器", true, IDYES}),
+    ::testing::Values(ServerCase{"Address", "1.2.3.4", false, kNone}, ServerCase{"DotsOnly", "...", false, kNone},
+                      ServerCase{"OutOfRange", "999.999.999.999", false, kNone},
+                      ServerCase{"DoubleDot", "1..2", false, kNone},
+                      ServerCase{"LetterYes", "host.example", true, kYes},
+                      ServerCase{"LetterNo", "host.example", true, kNo},
+                      ServerCase{"BlankYes", "1.2.3.4 ", true, kYes}, ServerCase{"BlankNo", "1.2.3.4 ", true, kNo},
+                      ServerCase{"ColonYes", "1.2.3.4:22", true, kYes}, ServerCase{"ColonNo", "1.2.3.4:22", true, kNo},
+                      ServerCase{"BlanksOnlyYes", "   ", true, kYes}, ServerCase{"BlanksOnlyNo", "   ", true, kNo},
+                      ServerCase{"ChineseYes", "服务器", true, kYes}),
     CaseName());
 
 // Empty fields ------------------------------------------------------------------------------
@@ -145,7 +163,7 @@ struct EmptyCase {
     std::string name;                     // the command, then the empty field
     QPushButton* DialogWidgets::*command; // the button pressed
     int records;                          // in the list before
-    std::vector<std::string> fields;
+    Fields fields;
 };
 
 void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
@@ -154,7 +172,7 @@ std::vector<EmptyCase> EmptyCases()
 {
     const struct {
         const char* name;
-        std::vector<std::string> fields;
+        Fields fields;
     } fields[] = {{"Server", {"", "22", "u", "p"}},
                   {"Port", {"1.2.3.4", "", "u", "p"}},
                   {"User", {"1.2.3.4", "22", "", "p"}},
@@ -177,14 +195,16 @@ class EmptyField : public CommandsTest, public ::testing::WithParamInterface<Emp
 TEST_P(EmptyField, ShowsTheErrorAndChangesNothing)
 {
     const EmptyCase& c = GetParam();
-    boxes_.Answer(IDOK);
-    const std::vector<std::string>& f = c.fields;
-    Check(Hosts(c.records), [&](DialogWidgets& w) {
+    boxes_.Answer(QMessageBox::Ok);
+    const Fields& f = c.fields;
+    const After after = Run(Hosts(c.records), [&](DialogWidgets& w) {
         ClickRow(w.list, 1);
         w.SetFields(f[0], f[1], f[2], f[3]);
         (w.*c.command)->click();
-    }, Hosts(c.records), 0, f, {1});
-    ExpectIncompleteBox();
+    });
+    ExpectUnchanged(after, {1});
+    EXPECT_EQ(after.fields, f);
+    EXPECT_EQ(boxes_.Shown(), std::vector<Box>{IncompleteFieldsError()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, EmptyField, ::testing::ValuesIn(EmptyCases()), CaseName());
@@ -193,44 +213,48 @@ INSTANTIATE_TEST_SUITE_P(Fields, EmptyField, ::testing::ValuesIn(EmptyCases()), 
 
 TEST_F(CommandsTest, AddOnAnEmptyDirectoryCreatesTheFile)
 {
-    const SSHHostInfo added("1.2.3.4", 22, "root", "secret");
-    Check({}, [&](DialogWidgets& w) {
+    const After after = Run({}, [&](DialogWidgets& w) {
         w.SetFields("1.2.3.4", "22", "root", "secret");
         w.add->click();
-    }, {added}, 1, {"1.2.3.4", "22", "root", "secret"});
+    });
+    ExpectSaved(after, {SSHHostInfo("1.2.3.4", 22, "root", "secret")});
+    EXPECT_EQ(after.fields, (Fields{"1.2.3.4", "22", "root", "secret"}));
 }
 
 TEST_F(CommandsTest, TheSameAccountAddedTwiceGivesTwoRows)
 {
     const SSHHostInfo added("1.2.3.4", 22, "root", "secret");
-    std::vector<SSHHostInfo> expected = Hosts(1);
-    expected.push_back(added);
-    expected.push_back(added);
-    Check(Hosts(1), [&](DialogWidgets& w) {
+    const After after = Run(Hosts(1), [&](DialogWidgets& w) {
         w.SetFields("1.2.3.4", "22", "root", "secret");
         w.add->click();
         w.add->click();
-    }, expected, 2, {"1.2.3.4", "22", "root", "secret"});
+    });
+    ExpectSaved(after, {Hosts(1)[0], added, added}, 2);
+    EXPECT_EQ(after.fields, (Fields{"1.2.3.4", "22", "root", "secret"}));
 }
 
 TEST_F(CommandsTest, AddClearsTheSelection)
 {
     std::vector<SSHHostInfo> expected = Hosts(3);
     expected.emplace_back("5.5.5.5", 55, "e", "f");
-    Check(Hosts(3), [&](DialogWidgets& w) {
+    const After after = Run(Hosts(3), [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         ClickRow(w.list, 2, Qt::ControlModifier);
         w.SetFields("5.5.5.5", "55", "e", "f");
         w.add->click();
-    }, expected, 1, {"5.5.5.5", "55", "e", "f"});
+    });
+    ExpectSaved(after, expected);
+    EXPECT_EQ(after.fields, (Fields{"5.5.5.5", "55", "e", "f"}));
 }
 
 // Delete ------------------------------------------------------------------------------------
 
 TEST_F(CommandsTest, DeleteWithoutASelectedRowDoesNothing)
 {
-    Check(Hosts(3), [&](DialogWidgets& w) { w.remove->click(); }, Hosts(3), 0, {"", "22", "", ""});
-    EXPECT_TRUE(boxes_.calls.empty());
+    const After after = Run(Hosts(3), [&](DialogWidgets& w) { w.remove->click(); });
+    ExpectUnchanged(after, {});
+    EXPECT_EQ(after.fields, (Fields{"", "22", "", ""}));
+    EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(CommandsTest, DeleteWithRows2And5SelectedRemovesRow2Only)
@@ -238,66 +262,77 @@ TEST_F(CommandsTest, DeleteWithRows2And5SelectedRemovesRow2Only)
     const std::vector<SSHHostInfo> initial = Hosts(7);
     std::vector<SSHHostInfo> expected = initial;
     expected.erase(expected.begin() + 2);
-    Check(initial, [&](DialogWidgets& w) {
+    const After after = Run(initial, [&](DialogWidgets& w) {
         ClickRow(w.list, 2);
         ClickRow(w.list, 5, Qt::ControlModifier);
         ASSERT_EQ(SelectedRows(w.list), (std::vector<int>{2, 5}));
         w.remove->click();
-    }, expected, 1, RowOf(initial[5]));
-    EXPECT_TRUE(boxes_.calls.empty());
+    });
+    ExpectSaved(after, expected);
+    EXPECT_EQ(after.fields, RowOf(initial[5]));
+    EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(CommandsTest, DeleteOfTheOnlyRecordWritesAnEmptyList)
 {
-    Check(Hosts(1), [&](DialogWidgets& w) {
+    const After after = Run(Hosts(1), [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         w.remove->click();
-    }, {}, 1, RowOf(Hosts(1)[0]));
+    });
+    ExpectSaved(after, {});
+    EXPECT_EQ(after.fields, RowOf(Hosts(1)[0]));
 }
 
 // Modify ------------------------------------------------------------------------------------
 
 TEST_F(CommandsTest, ModifyWithoutASelectedRowValidatesThenDoesNothing)
 {
-    boxes_.Answer(IDYES);
-    Check(Hosts(3), [&](DialogWidgets& w) {
+    boxes_.Answer(QMessageBox::Yes);
+    const After after = Run(Hosts(3), [&](DialogWidgets& w) {
         w.SetFields("host.example", "22", "u", "p");
         w.modify->click();
-    }, Hosts(3), 0, {"host.example", "22", "u", "p"});
-    ASSERT_EQ(boxes_.calls.size(), 1u) << "the prompt comes before the selection test";
-    EXPECT_EQ(boxes_.calls[0].caption, kDomainCaption);
+    });
+    ExpectUnchanged(after, {});
+    EXPECT_EQ(after.fields, (Fields{"host.example", "22", "u", "p"}));
+    EXPECT_EQ(boxes_.Shown(), std::vector<Box>{DomainNamePrompt()}) << "the prompt comes before the selection test";
 }
 
 TEST_F(CommandsTest, ModifyWithTwoRowsSelectedDoesNothing)
 {
-    Check(Hosts(3), [&](DialogWidgets& w) {
+    const After after = Run(Hosts(3), [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         ClickRow(w.list, 1, Qt::ControlModifier);
         w.modify->click();
-    }, Hosts(3), 0, RowOf(Hosts(3)[1]), {0, 1});
-    EXPECT_TRUE(boxes_.calls.empty());
+    });
+    ExpectUnchanged(after, {0, 1});
+    EXPECT_EQ(after.fields, RowOf(Hosts(3)[1]));
+    EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(CommandsTest, ModifyOfTheSecondOfThreeMakesItTheLast)
 {
     const std::vector<SSHHostInfo> initial = Hosts(3);
     const SSHHostInfo modified(initial[1].hostname(), 2222, initial[1].username(), "new password");
-    Check(initial, [&](DialogWidgets& w) {
+    const After after = Run(initial, [&](DialogWidgets& w) {
         ClickRow(w.list, 1);
         w.port->setText("2222");
         w.password->setText("new password");
         w.modify->click();
-    }, {initial[0], initial[2], modified}, 1, RowOf(modified));
-    EXPECT_TRUE(boxes_.calls.empty());
+    });
+    ExpectSaved(after, {initial[0], initial[2], modified});
+    EXPECT_EQ(after.fields, RowOf(modified));
+    EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(CommandsTest, ModifyWithUneditedFieldsMovesTheRowToTheEnd)
 {
     const std::vector<SSHHostInfo> initial = Hosts(3);
-    Check(initial, [&](DialogWidgets& w) {
+    const After after = Run(initial, [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         w.modify->click();
-    }, {initial[1], initial[2], initial[0]}, 1, RowOf(initial[0]));
+    });
+    ExpectSaved(after, {initial[1], initial[2], initial[0]});
+    EXPECT_EQ(after.fields, RowOf(initial[0]));
 }
 
 // A field took 32,767 characters of a longer value, and Modify stored what was left of it.
@@ -305,20 +340,24 @@ TEST_F(CommandsTest, ModifyWithUneditedFieldsKeepsValuesLongerThanTheTypingLimit
 {
     std::vector<SSHHostInfo> initial = Hosts(2);
     initial[0] = SSHHostInfo(std::string(32768, '1'), 22, std::string(33000, 'u'), std::string(40000, 'p'));
-    Check(initial, [&](DialogWidgets& w) {
+    const After after = Run(initial, [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         w.modify->click();
-    }, {initial[1], initial[0]}, 1, RowOf(initial[0]));
+    });
+    ExpectSaved(after, {initial[1], initial[0]});
+    EXPECT_EQ(after.fields, RowOf(initial[0]));
 }
 
 TEST_F(CommandsTest, ModifyAnsweredNoChangesNothing)
 {
-    boxes_.Answer(IDNO);
-    Check(Hosts(3), [&](DialogWidgets& w) {
+    boxes_.Answer(QMessageBox::No);
+    const After after = Run(Hosts(3), [&](DialogWidgets& w) {
         ClickRow(w.list, 1);
         w.server->setText("host.example");
         w.modify->click();
-    }, Hosts(3), 0, {"host.example", "23", "user1", "pw1"}, {1});
+    });
+    ExpectUnchanged(after, {1});
+    EXPECT_EQ(after.fields, (Fields{"host.example", "23", "user1", "pw1"}));
 }
 
 } // namespace

@@ -4,9 +4,6 @@
 
 #include <QApplication>
 
-#include "CommandLine.h"
-#include "Dialog.h"
-
 std::vector<SSHHostInfo> Hosts(int count)
 {
     std::vector<SSHHostInfo> hosts;
@@ -15,11 +12,7 @@ std::vector<SSHHostInfo> Hosts(int count)
     return hosts;
 }
 
-void DialogTest::SetUp()
-{
-    platform::SetProcessArguments({"marrowfeld", dir_.path()});
-    writes_ = std::make_unique<FileWriteCounter>(dir_.path());
-}
+void DialogTest::SetUp() { writes_ = std::make_unique<FileWriteCounter>(dir_.path()); }
 
 void DialogTest::TearDown()
 {
@@ -35,9 +28,9 @@ void DialogTest::WriteStore(const std::vector<SSHHostInfo>& hosts)
 
 bool DialogTest::StoreExists() const { return std::filesystem::exists(dir_.File("private_ssh.xml")); }
 
-INT_PTR DialogTest::RunDialog(CDialog& dialog, const std::function<void(DialogWidgets&)>& body)
+int DialogTest::RunDialog(QDialog& dialog, const std::function<void(DialogWidgets&)>& body)
 {
-    INT_PTR result = 0;
-    EXPECT_TRUE(RunWithDialog([&] { result = dialog.DoModal(); }, body)) << "the dialog did not run";
+    int result = -1;
+    EXPECT_TRUE(RunWithDialog([&] { result = dialog.exec(); }, body)) << "the dialog did not run";
     return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the dialog tests share: a scratch directory that holds private_ssh.xml, message boxes
-// answered through the layer's seam, a count of the file's writes, and a modal run of the
+// answered through the program's seam, a count of the file's writes, and a modal run of the
 // dialog whose body runs inside Qt's modal loop on the real widgets.
 
 #include <functional>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QDialog>
 
 #include "DialogWidgets.h"
 #include "FileBytes.h"
@@ -21,10 +23,7 @@
 #include "ModalRun.h"
 #include "SSHHostInfo.h"
 #include "ScratchDir.h"
-#include "WinApp.h"
 #include "WorkingDirectory.h"
-
-class CDialog;
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -36,16 +35,15 @@ protected:
     std::string StoreBytes() const { return ReadBytes(dir_.File("private_ssh.xml")); }
     bool StoreExists() const;
     // Runs dialog modally; body gets its widgets inside the modal loop; afterwards Esc ends
-    // the run if the dialog is still up. Returns DoModal's result.
-    INT_PTR RunDialog(CDialog& dialog, const std::function<void(DialogWidgets&)>& body);
+    // the run if the dialog is still up. Returns exec()'s result.
+    int RunDialog(QDialog& dialog, const std::function<void(DialogWidgets&)>& body);
 
-    ScratchDir dir_{ScratchDir::Enter::No};
-    CWinApp app_;
+    ScratchDir dir_{ScratchDir::Enter::No}; // the dialogs of the tests are given it as their directory
     MessageBoxScript boxes_;
     std::unique_ptr<FileWriteCounter> writes_; // from the end of SetUp / WriteStore
 
 private:
-    WorkingDirectory cwd_; // the start-up moves into dir_; back before dir_ goes
+    WorkingDirectory cwd_; // the dialog moves into dir_; back before dir_ goes
 };
 
 // The host records of the tests.

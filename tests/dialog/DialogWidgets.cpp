@@ -1,9 +1,6 @@
 #include "DialogWidgets.h"
 
-#include "qt/Text.h"
-
-using platform::qt::ToBytes;
-using platform::qt::ToQString;
+#include "ByteText.h"
 
 DialogWidgets DialogWidgets::Find(QDialog* dialog)
 {
@@ -24,13 +21,14 @@ DialogWidgets DialogWidgets::Find(QDialog* dialog)
 
 std::vector<std::string> DialogWidgets::Fields() const
 {
-    return {ToBytes(server->text()), ToBytes(port->text()), ToBytes(user->text()), ToBytes(password->text())};
+    return {BytesFromQString(server->text()), BytesFromQString(port->text()), BytesFromQString(user->text()),
+            BytesFromQString(password->text())};
 }
 
 void DialogWidgets::SetFields(const std::string& s, const std::string& p, const std::string& u, const std::string& pw)
 {
-    server->setText(ToQString(s));
-    port->setText(ToQString(p));
-    user->setText(ToQString(u));
-    password->setText(ToQString(pw));
+    server->setText(QStringFromBytes(s));
+    port->setText(QStringFromBytes(p));
+    user->setText(QStringFromBytes(u));
+    password->setText(QStringFromBytes(pw));
 }

@@ -6,37 +6,21 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include "AccountDialogTemplate.h"
+#include "ByteText.h"
 #include "CaseName.h"
+#include "DialogUnits.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
-#include "MessageBox.h"
-#include "ResourceTable.h"
 #include "SSHHostStore.h"
-#include "DialogUnits.h"
-#include "qt/Text.h"
-#include "qt/WidgetHandle.h"
 
 namespace {
 
-using platform::qt::ToBytes;
-using platform::qt::ToQString;
-
-// The dialog with its store reachable, and a list whose client width a test chooses.
+// The dialog with its store reachable.
 class TestDlg : public CMarrowfeldDlg {
 public:
-    using CMarrowfeldDlg::m_store;
-    int clientWidth = -1;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        CMarrowfeldDlg::DoDataExchange(pDX);
-        if (clientWidth >= 0) {
-            // Between binding and the column set-up, which reads the width.
-            auto* list = static_cast<QTableView*>(platform::qt::WidgetFromHandle(m_hostList.GetSafeHwnd()));
-            list->resize(clientWidth + 2 * list->frameWidth(), list->height());
-        }
-    }
+    using CMarrowfeldDlg::CMarrowfeldDlg;
+    using CMarrowfeldDlg::store_;
 };
 
 class ListDisplayTest : public DialogTest {};
@@ -53,8 +37,11 @@ class ColumnWidths : public DialogTest, public ::testing::WithParamInterface<Wid
 
 TEST_P(ColumnWidths, AreSharesOfTheClientWidthTruncated)
 {
-    TestDlg dlg;
-    dlg.clientWidth = GetParam().clientWidth;
+    CMarrowfeldDlg dlg(dir_.path());
+    // Before exec(), whose initialisation reads the width for the columns.
+    auto* list = dlg.findChild<QTableView*>("IDC_HOST_LIST");
+    ASSERT_NE(list, nullptr);
+    list->resize(GetParam().clientWidth + 2 * list->frameWidth(), list->height());
     RunDialog(dlg, [&](DialogWidgets& w) {
         std::vector<int> widths;
         for (int c = 0; c < w.list->model()->columnCount(); ++c)
@@ -70,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ColumnWidths,
 
 TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
 {
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         const double width = w.list->viewport()->width(); // no scroll bar: the whole client width
         EXPECT_EQ(w.list->columnWidth(0), static_cast<int>(width * 0.4));
@@ -89,29 +76,27 @@ TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
 // of the dialog's font; the dialog's own size likewise.
 TEST_F(ListDisplayTest, LayoutFollowsTheTemplate)
 {
-    const platform::DialogTemplate* t = platform::FindDialogTemplate(IDD_ACCOUNT_DIALOG);
-    ASSERT_NE(t, nullptr);
-    EXPECT_STREQ(t->caption, "SSH帐号管理");
-    ASSERT_EQ(t->itemCount, 13u);
-    CMarrowfeldDlg dlg;
+    const DialogTemplate& t = AccountDialogTemplate();
+    EXPECT_STREQ(t.caption, "SSH帐号管理");
+    ASSERT_EQ(t.controls.size(), 13u);
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         const QFontMetrics metrics(w.dialog->font());
-        const platform::DialogBaseUnits base = platform::BaseUnitsFromFont(
+        const DialogBaseUnits base = BaseUnitsFromFont(
             metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
             metrics.height());
-        EXPECT_EQ(w.dialog->size(), QSize(platform::MulDiv(301, base.x, 4), platform::MulDiv(200, base.y, 8)));
-        for (std::size_t i = 0; i < t->itemCount; ++i) {
-            const platform::DialogItemTemplate& item = t->items[i];
-            QWidget* control = w.dialog->findChild<QWidget*>(item.idName);
-            ASSERT_NE(control, nullptr) << item.idName;
-            const RECT r = platform::MapDialogRect({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
-            EXPECT_EQ(control->geometry(), QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)) << item.idName;
+        EXPECT_EQ(w.dialog->size(), QSize(HorizontalPixels(301, base), VerticalPixels(200, base)));
+        for (const ControlTemplate& item : t.controls) {
+            QWidget* control = w.dialog->findChild<QWidget*>(item.objectName);
+            ASSERT_NE(control, nullptr) << item.objectName;
+            const PixelRect r = ToPixels(item.rect, base);
+            EXPECT_EQ(control->geometry(), QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)) << item.objectName;
             if (qobject_cast<QLineEdit*>(control))
                 continue; // the port field holds "22" by now
-            EXPECT_EQ(ToBytes(control->property("text").isValid() ? control->property("text").toString()
-                                                                   : control->property("title").toString()),
+            EXPECT_EQ(BytesFromQString(control->property("text").isValid() ? control->property("text").toString()
+                                                                            : control->property("title").toString()),
                       item.text)
-                << item.idName;
+                << item.objectName;
         }
         EXPECT_FALSE(w.add->isDefault() || w.remove->isDefault() || w.modify->isDefault()) << "no default button";
     });
@@ -121,7 +106,7 @@ TEST_F(ListDisplayTest, RowClickFillsTheFieldsAndAClickBelowEmptiesThem)
 {
     const std::vector<SSHHostInfo> hosts = {{"10.1.1.1", 22, "alice", "pa ss"}, {"host.example", 2200, "bob", "密码"}};
     WriteStore(hosts);
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         ClickRow(w.list, 1, Qt::NoModifier, 3); // any column counts as the row
         EXPECT_EQ(w.Fields(), RowOf(hosts[1]));
@@ -132,7 +117,7 @@ TEST_F(ListDisplayTest, RowClickFillsTheFieldsAndAClickBelowEmptiesThem)
         ClickBelowRows(w.list);
         EXPECT_EQ(w.Fields(), (std::vector<std::string>{"", "", "", ""})) << "the port field too";
     });
-    EXPECT_TRUE(boxes_.calls.empty());
+    EXPECT_TRUE(boxes_.Shown().empty());
     EXPECT_EQ(writes_->Take(), 0);
 }
 
@@ -140,7 +125,7 @@ TEST_F(ListDisplayTest, CtrlAndShiftClickSelectSeveralRowsAndEachCopiesItsRow)
 {
     const std::vector<SSHHostInfo> hosts = Hosts(6);
     WriteStore(hosts);
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         ClickRow(w.list, 1);
         ClickRow(w.list, 3, Qt::ControlModifier);
@@ -164,7 +149,7 @@ TEST_F(ListDisplayTest, KeyboardSelectionAndHeaderClicksChangeNeitherFieldsNorOr
 {
     const std::vector<SSHHostInfo> hosts = {{"3.3.3.3", 3, "c", "c"}, {"1.1.1.1", 1, "a", "a"}, {"2.2.2.2", 2, "b", "b"}};
     WriteStore(hosts);
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         const std::vector<std::string> fields = w.Fields();
@@ -184,7 +169,7 @@ TEST_F(ListDisplayTest, KeyboardSelectionAndHeaderClicksChangeNeitherFieldsNorOr
 struct EndCase {
     const char* name;
     std::function<void(DialogWidgets&)> act;
-    INT_PTR result;
+    int result;
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
@@ -194,9 +179,9 @@ class DialogEnd : public DialogTest, public ::testing::WithParamInterface<EndCas
 TEST_P(DialogEnd, EndsTheRunWithoutWriting)
 {
     WriteStore(Hosts(1));
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     bool ended = false;
-    const INT_PTR result = RunDialog(dlg, [&](DialogWidgets& w) {
+    const int result = RunDialog(dlg, [&](DialogWidgets& w) {
         w.SetFields("1.2.3.4", "22", "u", "p");
         GetParam().act(w);
         ended = !w.dialog->isVisible();
@@ -204,22 +189,22 @@ TEST_P(DialogEnd, EndsTheRunWithoutWriting)
     EXPECT_TRUE(ended);
     EXPECT_EQ(result, GetParam().result);
     EXPECT_EQ(writes_->Take(), 0);
-    EXPECT_TRUE(boxes_.calls.empty());
+    EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, DialogEnd,
     ::testing::Values(
-        EndCase{"EnterInServerField", [](DialogWidgets& w) { w.server->setFocus(); QTest::keyClick(w.server, Qt::Key_Return); }, IDOK},
-        EndCase{"KeypadEnterInPasswordField", [](DialogWidgets& w) { w.password->setFocus(); QTest::keyClick(w.password, Qt::Key_Enter, Qt::KeypadModifier); }, IDOK},
-        EndCase{"EnterInList", [](DialogWidgets& w) { w.list->setFocus(); QTest::keyClick(w.list, Qt::Key_Return); }, IDOK},
-        EndCase{"Escape", [](DialogWidgets& w) { QTest::keyClick(w.server, Qt::Key_Escape); }, IDCANCEL},
-        EndCase{"CloseButton", [](DialogWidgets& w) { w.dialog->close(); }, IDCANCEL}),
+        EndCase{"EnterInServerField", [](DialogWidgets& w) { w.server->setFocus(); QTest::keyClick(w.server, Qt::Key_Return); }, QDialog::Accepted},
+        EndCase{"KeypadEnterInPasswordField", [](DialogWidgets& w) { w.password->setFocus(); QTest::keyClick(w.password, Qt::Key_Enter, Qt::KeypadModifier); }, QDialog::Accepted},
+        EndCase{"EnterInList", [](DialogWidgets& w) { w.list->setFocus(); QTest::keyClick(w.list, Qt::Key_Return); }, QDialog::Accepted},
+        EndCase{"Escape", [](DialogWidgets& w) { QTest::keyClick(w.server, Qt::Key_Escape); }, QDialog::Rejected},
+        EndCase{"CloseButton", [](DialogWidgets& w) { w.dialog->close(); }, QDialog::Rejected}),
     CaseName());
 
 TEST_F(ListDisplayTest, EnterOnAFocusedButtonPressesItInsteadOfEndingTheDialog)
 {
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         w.SetFields("1.2.3.4", "22", "u", "p");
         w.add->setFocus();
@@ -232,7 +217,7 @@ TEST_F(ListDisplayTest, EnterOnAFocusedButtonPressesItInsteadOfEndingTheDialog)
 
 TEST_F(ListDisplayTest, TabGoesThroughTheControlsInTemplateOrder)
 {
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         const std::vector<QWidget*> order = {w.list, w.server, w.port, w.user, w.password, w.add, w.remove, w.modify, w.list};
         ASSERT_TRUE(w.list->hasFocus());
@@ -249,8 +234,8 @@ TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
 {
     const SSHHostInfo gbk("\xd5\xc5\xc8\xfd.example", 22, "\xd5\xc5\xc8\xfd", "p\xff" "w");
     WriteStore({Hosts(1)[0], gbk});
-    CMarrowfeldDlg dlg;
-    boxes_.Answer(IDYES); // the server is not numeric
+    CMarrowfeldDlg dlg(dir_.path());
+    boxes_.Answer(QMessageBox::Yes); // the server is not numeric
     RunDialog(dlg, [&](DialogWidgets& w) {
         EXPECT_EQ(Rows(w.list)[1], RowOf(gbk));
         ClickRow(w.list, 1);
@@ -264,17 +249,17 @@ TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
 // Its speed is measured in bench/ (RefreshHostList against LoadHosts), not here.
 TEST_F(ListDisplayTest, RefreshOfManyRowsShowsEveryRow)
 {
-    TestDlg dlg;
+    TestDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         std::vector<SSHHostInfo> many;
         many.reserve(100000);
         for (int i = 0; i < 100000; ++i)
             many.emplace_back("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256), i, "user", "pw");
-        dlg.m_store->host_list_ = many;
+        dlg.store_->host_list_ = many;
         dlg.RefreshHostList();
         QCoreApplication::processEvents(); // the rows reach the view
         EXPECT_EQ(w.list->model()->rowCount(), 100000);
-        EXPECT_EQ(ToBytes(w.list->model()->index(99999, 1).data().toString()), "99999");
+        EXPECT_EQ(BytesFromQString(w.list->model()->index(99999, 1).data().toString()), "99999");
     });
 }
 
@@ -286,10 +271,10 @@ TEST_F(ListDisplayTest, VeryLongValueIsShownCutAndCopiedWhole)
     const std::string password = prefix + "\xe7\x94\xa8" + std::string(20'000, 'b');
     const SSHHostInfo host("10.0.0.1", 22, "user", password);
     WriteStore({host});
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
-        EXPECT_EQ(w.list->model()->index(0, 3).data().toString(), ToQString(prefix) + QChar(0x2026));
-        EXPECT_EQ(ToBytes(w.list->model()->index(0, 2).data().toString()), "user");
+        EXPECT_EQ(w.list->model()->index(0, 3).data().toString(), QStringFromBytes(prefix) + QChar(0x2026));
+        EXPECT_EQ(BytesFromQString(w.list->model()->index(0, 2).data().toString()), "user");
         ClickRow(w.list, 0);
         EXPECT_TRUE(w.Fields()[3] == password);
     });
@@ -299,7 +284,7 @@ TEST_F(ListDisplayTest, RefreshLeavesNoRowSelectedAndTheFieldsAsTheyAre)
 {
     const std::vector<SSHHostInfo> hosts = Hosts(3);
     WriteStore(hosts);
-    TestDlg dlg;
+    TestDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         ClickRow(w.list, 2);
         w.port->setText("edited");

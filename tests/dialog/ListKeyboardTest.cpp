@@ -47,7 +47,7 @@ TEST_P(ListKeys, SelectWithoutTouchingTheFields)
 {
     const KeyCase& c = GetParam();
     WriteStore(NamedHosts());
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         const std::vector<std::string> fields = w.Fields();
         w.list->setFocus();
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListMouseAndPages, PageKeysMoveByWhatTheListShows)
 {
     WriteStore(Hosts(40));
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         QTableView* list = w.list;
         const auto wholly_visible = [list](int row) {
@@ -128,7 +128,7 @@ TEST_F(ListMouseAndPages, PressDraggedToAnotherRowSelectsThePressedRowOnly)
 {
     const std::vector<SSHHostInfo> hosts = Hosts(4);
     WriteStore(hosts);
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         QWidget* viewport = w.list->viewport();
         const QPoint from = w.list->visualRect(w.list->model()->index(1, 0)).center();
@@ -153,7 +153,7 @@ TEST_F(ListMouseAndPages, CtrlDoubleClickTogglesItsRowOnce)
 {
     const std::vector<SSHHostInfo> hosts = Hosts(3);
     WriteStore(hosts);
-    CMarrowfeldDlg dlg;
+    CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
         // As the window system delivers it: a click, then the second press as a double

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qt/Text.h"
-
-using platform::qt::ToBytes;
+#include "ByteText.h"
 
 Row RowOf(const SSHHostInfo& host)
 {
@@ -30,7 +28,7 @@ std::vector<Row> Rows(QTableView* list)
     for (int r = 0; r < model->rowCount(); ++r) {
         Row row;
         for (int c = 0; c < model->columnCount(); ++c)
-            row.push_back(ToBytes(model->index(r, c).data(Qt::EditRole).toString()));
+            row.push_back(BytesFromQString(model->index(r, c).data(Qt::EditRole).toString()));
         rows.push_back(row);
     }
     return rows;

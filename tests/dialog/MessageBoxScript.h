@@ -3,10 +3,11 @@
 #include <deque>
 #include <vector>
 
-#include "MessageBoxSeam.h"
+#include "ExpectedBoxes.h"
+#include "MessageBox.h"
 
 // Takes every message box: records it and returns the answer queued for it. A box with no
-// answer queued fails the test and gets OK (No for a Yes/No box).
+// answer queued fails the test and gets Ok (No for a Yes/No box).
 class MessageBoxScript {
 public:
     MessageBoxScript();
@@ -14,11 +15,12 @@ public:
     MessageBoxScript(const MessageBoxScript&) = delete;
     MessageBoxScript& operator=(const MessageBoxScript&) = delete;
 
-    void Answer(int button) { answers_.push_back(button); }
-    std::vector<platform::MessageBoxCall> calls;
-    std::vector<bool> windowShownAtCall; // whether any top-level window was visible when the box came
+    void Answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    std::vector<Box> Shown() const;            // every box so far, as the tests compare them
+    std::vector<MessageBoxRequest> calls;      // every box so far, as the program asked for it
+    std::vector<bool> windowShownAtCall;       // whether any top-level window was visible when the box came
 
 private:
-    std::deque<int> answers_;
-    platform::MessageBoxHandler previous_;
+    std::deque<QMessageBox::StandardButton> answers_;
+    MessageBoxHandler previous_;
 };

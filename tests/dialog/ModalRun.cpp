@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qt/Text.h"
+#include "ByteText.h"
 
 bool RunWithDialog(const std::function<void()>& run, const std::function<void(DialogWidgets&)>& body)
 {
@@ -40,6 +40,6 @@ std::vector<std::string> TopLevelWidgetNames()
     std::vector<std::string> names;
     for (QWidget* w : QApplication::topLevelWidgets())
         names.push_back(std::string(w->metaObject()->className()) + " \"" +
-                        platform::qt::ToBytes(w->windowTitle()) + '"');
+                        BytesFromQString(w->windowTitle()) + '"');
     return names;
 }

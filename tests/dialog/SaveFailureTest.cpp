@@ -17,7 +17,6 @@
 #include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
-#include "MessageBox.h"
 #include "SSHHostStore.h"
 #include "TypedCommand.h"
 
@@ -25,7 +24,8 @@ namespace {
 
 class TestDlg : public CMarrowfeldDlg {
 public:
-    using CMarrowfeldDlg::m_store;
+    using CMarrowfeldDlg::CMarrowfeldDlg;
+    using CMarrowfeldDlg::store_;
 };
 
 // Root writes to read-only files all the same, so as root the test runs again in a child
@@ -158,8 +158,8 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
     const std::vector<int> selection = c.command == Command::Add ? std::vector<int>{} : std::vector<int>{1};
     const std::vector<std::string> fields = FieldsAfter(c.command, initial);
 
-    boxes_.Answer(IDOK);
-    TestDlg dlg;
+    boxes_.Answer(QMessageBox::Ok);
+    TestDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         QPushButton* button = PrepareCommand(w, c.command);
         {
@@ -168,12 +168,8 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
                 limit = std::make_unique<FileSizeLimit>();
             button->click();
         }
-        ASSERT_EQ(boxes_.calls.size(), 1u);
-        EXPECT_EQ(boxes_.calls[0].text, link ? UnreadableText(c.reason) : FailureText(c.reason));
-        EXPECT_EQ(boxes_.calls[0].caption, "错误");
-        EXPECT_EQ(boxes_.calls[0].type, 0x10u);
-        EXPECT_NE(boxes_.calls[0].owner, nullptr);
-        EXPECT_EQ(dlg.m_store->host_list_, initial);
+        EXPECT_EQ(boxes_.Shown(), std::vector<Box>{DialogError(link ? UnreadableText(c.reason) : FailureText(c.reason))});
+        EXPECT_EQ(dlg.store_->host_list_, initial);
         EXPECT_EQ(Rows(w.list), initialRows);
         EXPECT_EQ(SelectedRows(w.list), selection) << "the command can be pressed again as it was";
         EXPECT_EQ(w.Fields(), fields);
@@ -205,7 +201,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         for (const SSHHostInfo& host : expected)
             expectedRows.push_back(RowOf(host));
         EXPECT_EQ(Rows(w.list), expectedRows);
-        EXPECT_EQ(boxes_.calls.size(), 1u) << "no box once the cause is mended";
+        EXPECT_EQ(boxes_.Shown().size(), 1u) << "no box once the cause is mended";
     });
     EXPECT_EQ(writes_->Take(), 1);
     EXPECT_EQ(StoreBytes(), WriteHostArchive(expected));

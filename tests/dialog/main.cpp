@@ -1,11 +1,9 @@
-// Runs the dialog tests in a QApplication (on the offscreen platform that CTest sets), with the
-// program's resources registered. Listing the tests needs no display, so it runs without one.
+// Runs the dialog tests in a QApplication (on the offscreen platform that CTest sets). Listing
+// the tests needs no display, so it runs without one.
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
-
-#include "ProgramResources.h"
 
 int main(int argc, char** argv)
 {
@@ -13,6 +11,5 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     QApplication application(argc, argv);
-    platform::RegisterResources(ProgramResources()); // as the program does at its start
     return RUN_ALL_TESTS();
 }

@@ -11,10 +11,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "AccountDialogTemplate.h"
 #include "DialogUnits.h"
-#include "ProgramResources.h"
-#include "ResourceIds.h"
-#include "ResourceTable.h"
 
 namespace {
 
@@ -22,9 +20,8 @@ namespace {
 std::optional<int> BaseUnitFor(int units, int pixels, bool horizontal)
 {
     for (int base = 1; base <= 256; ++base) {
-        const platform::DialogBaseUnits b{horizontal ? base : 1, horizontal ? 1 : base};
-        const RECT r = platform::MapDialogRect({0, 0, units, units}, b);
-        if ((horizontal ? r.right : r.bottom) == pixels)
+        const DialogBaseUnits b{base, base};
+        if ((horizontal ? HorizontalPixels(units, b) : VerticalPixels(units, b)) == pixels)
             return base;
     }
     return std::nullopt;
@@ -51,25 +48,21 @@ int main(int argc, char** argv)
     }
     const int width = Number(argv[1]);
     const int height = Number(argv[2]);
-    platform::RegisterResources(ProgramResources());
-    const platform::DialogTemplate* t = platform::FindDialogTemplate(IDD_ACCOUNT_DIALOG);
-    if (!t) {
-        std::fprintf(stderr, "dialog_geometry: no template IDD_ACCOUNT_DIALOG in the resources\n");
-        return 1;
-    }
-    const std::optional<int> x = BaseUnitFor(t->cx, width, true);
-    const std::optional<int> y = BaseUnitFor(t->cy, height, false);
+    const DialogTemplate& t = AccountDialogTemplate();
+    const std::optional<int> x = BaseUnitFor(t.width, width, true);
+    const std::optional<int> y = BaseUnitFor(t.height, height, false);
     if (!x || !y) {
         std::fprintf(stderr, "dialog_geometry: no base units turn the template's %d x %d dialog units into %d x %d pixels\n",
-                     t->cx, t->cy, width, height);
+                     t.width, t.height, width, height);
         return 1;
     }
-    const platform::DialogBaseUnits base{*x, *y};
+    const DialogBaseUnits base{*x, *y};
     std::printf("{\"base\": [%d, %d], \"controls\": {", base.x, base.y);
-    for (std::size_t i = 0; i < t->itemCount; ++i) {
-        const platform::DialogItemTemplate& item = t->items[i];
-        const RECT r = platform::MapDialogRect({item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
-        std::printf("%s\"%s\": [%d, %d, %d, %d]", i ? ", " : "", item.idName, r.left, r.top, r.right, r.bottom);
+    const char* separator = "";
+    for (const ControlTemplate& control : t.controls) {
+        const PixelRect r = ToPixels(control.rect, base);
+        std::printf("%s\"%s\": [%d, %d, %d, %d]", separator, control.objectName, r.left, r.top, r.right, r.bottom);
+        separator = ", ";
     }
     std::printf("}}\n");
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,7 +1,7 @@
 """The program started under a path that holds a double quote (a link to it in a directory
-named so): the command line it rebuilds must split back into the arguments it got. With the
-directory as its argument it works there without a warning; with no argument it warns, even
-where the quote could have split off a second argument naming a real directory."""
+named so): its arguments reach it as they were given. With the directory as its argument it
+works there without a warning; with no argument it warns, even where the quote could have split
+off a second argument naming a real directory."""
 import os
 
 from session import DIALOG

@@ -1,7 +1,7 @@
 // A stand-in for the program's start, for the guard tests: takes the program's single-instance
 // guard as the program does and prints what it got, then keeps it until its standard input
 // closes. Modes (the first argument):
-//   guard    "handle success", "handle already-exists" or "null <error>"
+//   guard    "acquired", "already running: <who holds it>" or "unavailable: <why>"
 //   key      the logon session key of this process
 //   harden   turns core files and tracing off as the program does, then prints
 //            "dumpable <0|1> core <soft limit>"
@@ -14,8 +14,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "InstanceGuard.h"
 #include "LogonSession.h"
-#include "Mutex.h"
+#include "MarrowfeldApp.h"
 #include "ProcessHardening.h"
 
 namespace {
@@ -33,11 +34,11 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "guard";
     if (mode == "key") {
-        std::printf("%s\n", platform::LogonSessionKey().c_str());
+        std::printf("%s\n", LogonSessionKey().c_str());
         return 0;
     }
     if (mode == "harden") {
-        const bool ok = platform::KeepMemoryPrivate();
+        const bool ok = KeepMemoryPrivate();
         rlimit core{};
         if (!ok || ::getrlimit(RLIMIT_CORE, &core) != 0)
             return 1;
@@ -51,17 +52,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
         return 2;
     }
-    HANDLE mutex = CreateMutexA(nullptr, TRUE, "trelvanish_marrowfeld_mutex");
-    const DWORD error = GetLastError();
-    if (mutex == nullptr)
-        std::printf("null %u\n", static_cast<unsigned>(error));
-    else
-        std::printf("handle %s\n", error == ERROR_ALREADY_EXISTS ? "already-exists"
-                                   : error == ERROR_SUCCESS      ? "success"
-                                                                 : std::to_string(error).c_str());
+    const InstanceGuard guard = InstanceGuard::Acquire(kInstanceGuardName);
+    switch (guard.state()) {
+    case InstanceGuard::State::Acquired:
+        std::printf("acquired\n");
+        break;
+    case InstanceGuard::State::AlreadyRunning:
+        std::printf("already running: %s\n", guard.why().c_str());
+        break;
+    case InstanceGuard::State::Unavailable:
+        std::printf("unavailable: %s\n", guard.why().c_str());
+        break;
+    }
     std::fflush(stdout);
     WaitForEndOfInput();
-    if (mutex != nullptr && error == ERROR_SUCCESS && !ReleaseMutex(mutex))
-        return 3;
     return 0;
 }

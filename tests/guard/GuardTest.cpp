@@ -262,9 +262,13 @@ std::string AuditSessionOf(pid_t pid)
     return id;
 }
 
-const std::string kHeld = "handle success";
-const std::string kRefused = "handle already-exists";
-const std::string kNoGuard = "running without a single-instance guard";
+// What the probe got: "acquired", "already running" or "unavailable", without the reason that
+// follows the colon.
+std::string GuardState(const std::string& line) { return line.substr(0, line.find(':')); }
+
+const std::string kAcquired = "acquired";
+const std::string kAlreadyRunning = "already running";
+const std::string kUnavailable = "unavailable";
 
 class GuardTest : public ::testing::Test {
 protected:
@@ -310,9 +314,9 @@ TEST_F(GuardTest, SecondInstanceOfTheSameUserAndSessionIsRefusedWhateverTheSessi
             first.sessionId = c.first;
             second.sessionId = c.second;
             auto holder = Start(first);
-            ASSERT_EQ(holder->Line(), kHeld);
+            ASSERT_EQ(holder->Line(), kAcquired);
             auto other = Start(second);
-            EXPECT_EQ(other->Line(), kRefused);
+            EXPECT_EQ(GuardState(other->Line()), kAlreadyRunning);
             EXPECT_EQ(other->Wait(), 0);
             EXPECT_EQ(holder->Wait(), 0);
             EXPECT_EQ(holder->Errors(), "") << "the guard was had, without a word";
@@ -324,11 +328,11 @@ TEST_F(GuardTest, UsersInOneAuditSessionDoNotBlockEachOther)
 {
     // As after su: the second user's processes stay in the first one's audit session.
     auto first = Start(WithoutRuntimeDir(TestUid(2)));
-    ASSERT_EQ(first->Line(), kHeld);
+    ASSERT_EQ(first->Line(), kAcquired);
     auto second = Start(WithoutRuntimeDir(TestUid(3)));
-    EXPECT_EQ(second->Line(), kHeld);
+    EXPECT_EQ(second->Line(), kAcquired);
     auto root = Start(Root());
-    EXPECT_EQ(root->Line(), kHeld);
+    EXPECT_EQ(root->Line(), kAcquired);
     if (fs::exists("/proc/self/sessionid")) {
         const std::string session = AuditSessionOf(first->pid());
         EXPECT_NE(session, "4294967295");
@@ -338,7 +342,7 @@ TEST_F(GuardTest, UsersInOneAuditSessionDoNotBlockEachOther)
 
     // Each user's own guard still holds.
     auto again = Start(WithoutRuntimeDir(TestUid(3)));
-    EXPECT_EQ(again->Line(), kRefused);
+    EXPECT_EQ(GuardState(again->Line()), kAlreadyRunning);
     for (Child* c : {again.get(), root.get(), second.get(), first.get()}) {
         EXPECT_EQ(c->Wait(), 0);
         EXPECT_EQ(c->Errors(), "");
@@ -423,26 +427,25 @@ TEST_F(GuardTest, AnotherUserHoldingEveryNameItCanStopsNoInstance)
 
     // With its runtime directory an instance never meets the squatter.
     auto root = Start(Root());
-    EXPECT_EQ(root->Line(), kHeld);
+    EXPECT_EQ(root->Line(), kAcquired);
     auto rootAgain = Start(Root());
-    EXPECT_EQ(rootAgain->Line(), kRefused) << "and its guard still keeps the second one out";
-    // Without one, the taken name is no running instance: the program runs, and says why
-    // it has no guard.
+    EXPECT_EQ(GuardState(rootAgain->Line()), kAlreadyRunning) << "and its guard still keeps the second one out";
+    // Without one, the taken name is no running instance, and the guard says why it cannot be
+    // had: the name is held by another user, or by a socket that does not answer.
     auto plain = Start(WithoutRuntimeDir(listened));
-    EXPECT_EQ(plain->Line(), kHeld);
+    const std::string plainLine = plain->Line();
+    EXPECT_EQ(GuardState(plainLine), kUnavailable) << plainLine;
+    EXPECT_NE(plainLine.find(": no usable runtime directory"), std::string::npos) << plainLine;
+    EXPECT_NE(plainLine.find("held by user id " + std::to_string(kNobody)), std::string::npos) << plainLine;
     auto other = Start(WithoutRuntimeDir(silent));
-    EXPECT_EQ(other->Line(), kHeld);
+    const std::string otherLine = other->Line();
+    EXPECT_EQ(GuardState(otherLine), kUnavailable) << otherLine;
+    EXPECT_NE(otherLine.find("does not answer"), std::string::npos) << otherLine;
 
-    for (Child* c : {rootAgain.get(), root.get()}) {
+    for (Child* c : {other.get(), plain.get(), rootAgain.get(), root.get()}) {
         EXPECT_EQ(c->Wait(), 0);
         EXPECT_EQ(c->Errors(), "");
     }
-    EXPECT_EQ(plain->Wait(), 0);
-    EXPECT_NE(plain->Errors().find(kNoGuard + ": no usable runtime directory"), std::string::npos);
-    EXPECT_EQ(other->Wait(), 0);
-    const std::string errors = other->Errors();
-    EXPECT_NE(errors.find(kNoGuard), std::string::npos) << errors;
-    EXPECT_NE(errors.find("does not answer"), std::string::npos) << errors;
 }
 
 TEST_F(GuardTest, AnInstanceThatDiesLeavesTheGuardFree)
@@ -450,12 +453,12 @@ TEST_F(GuardTest, AnInstanceThatDiesLeavesTheGuardFree)
     for (const Launch& launch : {Root(), WithoutRuntimeDir(TestUid(6))}) {
         SCOPED_TRACE(launch.runtimeDir ? "runtime directory" : "abstract name");
         auto holder = Start(launch);
-        ASSERT_EQ(holder->Line(), kHeld);
+        ASSERT_EQ(holder->Line(), kAcquired);
         ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
         const int status = holder->Wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         auto next = Start(launch);
-        EXPECT_EQ(next->Line(), kHeld);
+        EXPECT_EQ(next->Line(), kAcquired);
         EXPECT_EQ(next->Wait(), 0);
     }
     EXPECT_EQ(runtime_->Entries().size(), 1u) << "one lock file, left in the runtime directory";
@@ -481,9 +484,9 @@ TEST_F(GuardTest, OnlyARuntimeDirectoryOfTheUsersOwnIsUsed)
         SCOPED_TRACE(c.name);
         const Launch launch = As(user, c.dir);
         auto holder = Start(launch);
-        ASSERT_EQ(holder->Line(), kHeld);
+        ASSERT_EQ(holder->Line(), kAcquired);
         auto other = Start(launch);
-        EXPECT_EQ(other->Line(), kRefused) << "the guard is the abstract name, which still holds";
+        EXPECT_EQ(GuardState(other->Line()), kAlreadyRunning) << "the guard is the abstract name, which still holds";
         EXPECT_EQ(other->Wait(), 0);
         EXPECT_EQ(holder->Wait(), 0);
         EXPECT_TRUE(open.Entries().empty() && foreign.Entries().empty() && good.Entries().empty());
@@ -491,7 +494,7 @@ TEST_F(GuardTest, OnlyARuntimeDirectoryOfTheUsersOwnIsUsed)
     EXPECT_EQ(::unlink(link.c_str()), 0);
 
     auto holder = Start(As(user, good.path()));
-    ASSERT_EQ(holder->Line(), kHeld);
+    ASSERT_EQ(holder->Line(), kAcquired);
     const std::vector<std::string> entries = good.Entries();
     ASSERT_EQ(entries.size(), 1u);
     struct stat st {};
@@ -525,7 +528,7 @@ TEST_F(GuardTest, HardenedProcessCanBeNeitherTracedNorDumped)
 
     // Same user, no hardening: attaching works here, so the refusal below is the hardening's.
     auto plain = Start(WithoutRuntimeDir(user));
-    ASSERT_EQ(plain->Line(), kHeld);
+    ASSERT_EQ(plain->Line(), kAcquired);
     ASSERT_EQ(AttachAs(user, plain->pid()), 0);
     EXPECT_EQ(plain->Wait(), 0);
 

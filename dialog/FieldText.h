@@ -1,0 +1,13 @@
+#pragma once
+
+// The whole text of an edit field as bytes, read and written through the byte codec.
+
+#include <string>
+
+#include <QLineEdit>
+
+std::string FieldText(const QLineEdit& field);
+// Replaces the field's text with the whole of text, however long: a person can type up to
+// 32,767 characters into a field, but a value set by the program arrives whole, so that a
+// longer stored value is not cut when it comes back from the field.
+void SetFieldText(QLineEdit& field, const std::string& text);

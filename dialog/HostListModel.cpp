@@ -1,0 +1,85 @@
+#include "HostListModel.h"
+
+#include "ByteText.h"
+
+namespace {
+
+constexpr int kColumns = 4;
+
+// A cell is shown up to this many bytes and an ellipsis: the view lays out the whole text it
+// is given before eliding it, which for one value of megabytes costs seconds and gigabytes,
+// and no column is wide enough to show more.
+constexpr std::size_t kShownBytes = 4096;
+
+QString Shown(const std::string& cell)
+{
+    if (cell.size() <= kShownBytes)
+        return QStringFromBytes(cell);
+    // Cut before a UTF-8 sequence rather than inside it.
+    std::size_t cut = kShownBytes;
+    while (cut > kShownBytes - 3 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80)
+        --cut;
+    return QStringFromBytes(cell.substr(0, cut)) + QChar(0x2026);
+}
+
+} // namespace
+
+void HostListModel::SetHosts(const std::vector<SSHHostInfo>& hosts)
+{
+    beginResetModel();
+    cells_.clear();
+    cells_.reserve(hosts.size() * kColumns);
+    for (const SSHHostInfo& host : hosts) {
+        cells_.push_back(host.hostname());
+        cells_.push_back(std::to_string(host.port()));
+        cells_.push_back(host.username());
+        cells_.push_back(host.password());
+    }
+    endResetModel();
+}
+
+const std::string& HostListModel::Text(int row, int column) const
+{
+    static const std::string none;
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
+        return none;
+    return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+}
+
+int HostListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(cells_.size() / kColumns);
+}
+
+int HostListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant HostListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return Shown(Text(index.row(), index.column()));
+    if (role == Qt::EditRole) // the whole cell, for whoever reads the value rather than shows it
+        return QStringFromBytes(Text(index.row(), index.column()));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant HostListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QString headings[kColumns] = {QStringLiteral("服务器"), QStringLiteral("端口"), QStringLiteral("用户名"),
+                                               QStringLiteral("密码")};
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return headings[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags HostListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The account list's rows for the view: row i shows record i of the list it was given, in the
+// columns server, port (as decimal text), user name and password (in clear). A cell holds the
+// record's bytes; the display role shows a very long one cut, the edit role holds it whole.
+
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "SSHHostInfo.h"
+
+class HostListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Replaces every row with the records' texts, in one model reset: the view keeps no
+    // selection.
+    void SetHosts(const std::vector<SSHHostInfo>& hosts);
+    // The text of a cell as bytes; empty where there is no cell (row -1 among them).
+    const std::string& Text(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    // The cells of all rows, row after row, four each: a refill of many rows makes no
+    // allocation per row.
+    std::vector<std::string> cells_;
+};

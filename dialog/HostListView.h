@@ -1,0 +1,56 @@
+#pragma once
+
+// The account list as a report list behaves: whole rows are selected, several at once; it
+// never sorts, and its header is not clickable.
+//
+// Mouse: a press selects the row under it (Ctrl toggles it, Shift selects from the anchor row
+// to it, both add that range); dragging selects nothing more, and the release, wherever it
+// happens, reports a click on the row under the press (-1 below the last row). The second
+// press of a double click reports nothing.
+// Keyboard: the arrows, Page Up/Down, Home and End move the focus and select the row they
+// reach (Shift from the anchor, Ctrl moves the focus only), Space selects the focused row
+// (Ctrl toggles it), and typed letters select the next row whose first column starts with
+// them. Keyboard selection and header clicks report nothing: only a click copies a row.
+
+#include <QElapsedTimer>
+#include <QTableView>
+
+class HostListView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit HostListView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    void keyboardSearch(const QString& text) override;
+
+    // The width inside the border, without a vertical scroll bar that shows; valid before the
+    // list is first shown, when its viewport has not been laid out yet.
+    int ClientWidth() const;
+
+signals:
+    // A left click, reported at its release: the row under the press, or -1 when it hit none.
+    void rowClicked(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    enum class Pick { Only, Toggle, Range, AddRange, FocusOnly };
+
+    int FocusRow() const;                         // the focused row, or -1
+    int KeyTarget(int key) const;                 // the row a navigation key moves to, or -1
+    void PickRow(int row, int column, Pick pick); // selects as asked and focuses the row
+    void SelectRows(int first, int last, QItemSelectionModel::SelectionFlags flags);
+    void SelectByPress(QMouseEvent* event);
+
+    bool leftPressed_ = false;
+    QPoint pressPoint_;
+    int anchor_ = -1; // where a Shift selection starts
+    QString typed_;   // the letters of the type-ahead search so far
+    QElapsedTimer sinceTyped_;
+};

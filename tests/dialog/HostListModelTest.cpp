@@ -1,0 +1,40 @@
+// The list's rows: row i shows record i, the port as decimal text; a new list replaces every
+// row in one reset; where there is no cell the text is empty.
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "ByteText.h"
+#include "HostListModel.h"
+
+namespace {
+
+TEST(HostListModel, RowsAreTheRecordsTextsAndANewListReplacesThemAll)
+{
+    HostListModel m;
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+    m.SetHosts({{"10.0.0.1", 22, "root", "secret"}, {"example.org", -5, "张三", "p\xff"}});
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(m.rowCount(), 2);
+    ASSERT_EQ(m.columnCount(), 4);
+    const std::vector<std::string> row1 = {m.Text(1, 0), m.Text(1, 1), m.Text(1, 2), m.Text(1, 3)};
+    EXPECT_EQ(row1, (std::vector<std::string>{"example.org", "-5", "张三", "p\xff"}));
+    EXPECT_EQ(BytesFromQString(m.index(1, 3).data(Qt::EditRole).toString()), "p\xff");
+    EXPECT_EQ(m.index(0, 1).data().toString(), QStringLiteral("22"));
+
+    // Row -1 (a click below the rows) and cells past the end have empty texts.
+    for (const auto& [row, column] : {std::pair{-1, 0}, std::pair{2, 0}, std::pair{0, 4}, std::pair{0, -1}})
+        EXPECT_EQ(m.Text(row, column), "") << row << ", " << column;
+    EXPECT_FALSE(m.index(2, 0).data().isValid());
+
+    m.SetHosts({{"1.1.1.1", 1, "a", "b"}});
+    EXPECT_EQ(resets.count(), 2);
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.Text(0, 0), "1.1.1.1");
+    EXPECT_EQ(m.Text(1, 0), "");
+    m.SetHosts({});
+    EXPECT_EQ(m.rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// The guard within one process: a second taking of the same name in the same session and
+// runtime directory finds it running, the name is free again once the first guard is gone,
+// another runtime directory holds a guard of its own, and a name that cannot become a file
+// name is refused.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "InstanceGuard.h"
+#include "OwnRuntimeDir.h"
+
+namespace {
+
+const char kName[] = "marrowfeld_test_guard";
+
+TEST(InstanceGuard, ASecondTakingInTheSessionFindsTheFirstRunning)
+{
+    auto runtime = std::make_unique<OwnRuntimeDir>();
+    {
+        const InstanceGuard first = InstanceGuard::Acquire(kName);
+        ASSERT_EQ(first.state(), InstanceGuard::State::Acquired);
+        EXPECT_EQ(first.why(), "");
+        const InstanceGuard second = InstanceGuard::Acquire(kName);
+        EXPECT_EQ(second.state(), InstanceGuard::State::AlreadyRunning);
+        EXPECT_NE(second.why().find("is locked"), std::string::npos) << second.why();
+    }
+    EXPECT_EQ(InstanceGuard::Acquire(kName).state(), InstanceGuard::State::Acquired) << "given up with the first";
+
+    const InstanceGuard held = InstanceGuard::Acquire(kName);
+    ASSERT_EQ(held.state(), InstanceGuard::State::Acquired);
+    runtime.reset();
+    OwnRuntimeDir other;
+    EXPECT_EQ(InstanceGuard::Acquire(kName).state(), InstanceGuard::State::Acquired)
+        << "another runtime directory has its own";
+}
+
+TEST(InstanceGuard, ANameThatCannotBeAFileNameIsRefused)
+{
+    OwnRuntimeDir runtime;
+    for (const std::string& name : {std::string(), std::string(200, 'x'), std::string("../marrowfeld_test_guard"),
+                                    std::string("a\0b", 3)}) {
+        EXPECT_THROW(InstanceGuard::Acquire(name), std::invalid_argument) << name;
+    }
+}
+
+} // namespace

@@ -20,37 +20,27 @@ Every wait is bounded (E2E_TIMEOUT seconds, 40 if unset). Failures end with stat
 what was expected and what was seen.
 """
 
-import os
 import sys
-import time
 
 import pyatspi
 
-TIMEOUT = float(os.environ.get("E2E_TIMEOUT", "40"))
-POLL = 0.1
-
-
-class Failure(Exception):
-    pass
+from waiting import Failure, wait_until
 
 
 def bounded(what, look):
-    """Calls look() until it returns something other than None, for at most TIMEOUT seconds."""
-    deadline = time.monotonic() + TIMEOUT
-    last_error = None
-    for _ in range(int(TIMEOUT / POLL) + 1):
+    """wait_until, where a look that fails because the tree changed while it was read counts as
+    nothing found yet."""
+    last_error = []
+
+    def tolerant():
         try:
-            found = look()
-            if found is not None:
-                return found
+            return look()
         except Failure:
             raise
-        except Exception as error:  # the tree changes while it is read; the next look retries
-            last_error = error
-        if time.monotonic() > deadline:
-            break
-        time.sleep(POLL)
-    raise Failure(f"{what} within {TIMEOUT:g}s" + (f" (last error: {last_error})" if last_error else ""))
+        except Exception as error:
+            last_error[:] = [error]
+            return None
+    return wait_until(what, tolerant, seen=lambda: f"last error: {last_error[0]}" if last_error else None)
 
 
 def children(node):

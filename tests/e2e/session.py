@@ -94,6 +94,21 @@ class Session:
         path.mkdir(parents=True)
         return path
 
+    def small_disk(self, path, size):
+        """Mounts a tmpfs of size (e.g. "64k") over the directory path (root only); it is taken
+        down at the end."""
+        self._mount(["-t", "tmpfs", "-o", f"size={size},mode=0700", "tmpfs", str(path)], f"mounting a {size} tmpfs")
+        self.mounts.append(path)
+
+    def resize_disk(self, path, size):
+        """Gives the tmpfs at path a new size, keeping what it holds."""
+        self._mount(["-o", f"remount,size={size}", str(path)], f"resizing the tmpfs to {size}")
+
+    def _mount(self, args, what):
+        done = subprocess.run(["mount", *args], capture_output=True, text=True, check=False)
+        if done.returncode != 0:
+            raise Failure(f"{what} (needs root)", seen=done.stderr)
+
     # Processes ---------------------------------------------------------------------------
 
     def start(self, cwd, *args, env=None, program=None, preexec=None):

@@ -2,8 +2,6 @@
 accounts directory; root only) Add shows one error box that says why, the dialog stays open
 with the fields as typed and the list as the file holds it, and the file keeps its bytes. With
 room made, Add pressed again saves."""
-import subprocess
-
 from session import DIALOG
 from store import NAME, expect_only_store, read_store, wait_store, write_store
 from waiting import Failure
@@ -13,11 +11,7 @@ LONG = "x" * 12000
 
 def test_save_failure(x11):
     accounts = x11.directory()
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0700", "tmpfs", str(accounts)],
-                             capture_output=True, text=True, check=False)
-    if mounted.returncode != 0:
-        raise Failure("mounting a 64 KB tmpfs (needs root)", seen=mounted.stderr)
-    x11.mounts.append(accounts)
+    x11.small_disk(accounts, "64k")
 
     # Two files of about 36 KB do not fit: the new one cannot be written beside the old.
     records = [("10.0.0.1", "22", "root", LONG), ("10.0.0.2", "22", "deploy", LONG), ("10.0.0.3", "22", "admin", LONG)]
@@ -39,9 +33,7 @@ def test_save_failure(x11):
     dialog.expect_rows(3, "after the failed save")
     dialog.expect_fields("after the failed save", "10.0.0.4", "22", "carol", "pw4")
 
-    remount = subprocess.run(["mount", "-o", "remount,size=1m", str(accounts)], capture_output=True, text=True, check=False)
-    if remount.returncode != 0:
-        raise Failure("making room on the small file system", seen=remount.stderr)
+    x11.resize_disk(accounts, "1m")
     dialog.click("add")
     wait_store(accounts, records + [("10.0.0.4", "22", "carol", "pw4")], "Add once there is room")
     dialog.expect_rows(4, "after the second Add")

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -30,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AsUser.h"
 #include "ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kBound = std::chrono::seconds(30); // for any one process to answer or end
-constexpr uid_t kNobody = 65534;
 
 // User ids of this run's own: no account, no runtime directory, no process of anyone else.
 uid_t TestUid(int n) { return 300000 + static_cast<uid_t>(::getpid() % 100000) * 16 + static_cast<uid_t>(n); }
@@ -50,11 +49,9 @@ uid_t TestUid(int n) { return 300000 + static_cast<uid_t>(::getpid() % 100000) *
     _exit(126);
 }
 
-void BecomeUser(uid_t uid)
+void DropTo(uid_t uid)
 {
-    if (uid == ::getuid())
-        return;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+    if (!BecomeUser(uid))
         ChildFails("dropping to the test user");
 }
 
@@ -212,7 +209,7 @@ std::unique_ptr<Child> Start(const Launch& launch)
             if (::setenv("ASAN_OPTIONS", options.c_str(), 1) != 0)
                 ChildFails("setenv");
         }
-        BecomeUser(launch.uid);
+        DropTo(launch.uid);
         ::execl(GUARD_PROBE, GUARD_PROBE, launch.mode.c_str(), static_cast<char*>(nullptr));
         ChildFails("exec " GUARD_PROBE);
     });
@@ -360,7 +357,7 @@ std::unique_ptr<Child> StartSquatter(uid_t uid, const std::set<std::string>& nam
         open.rlim_cur = open.rlim_max;
         if (::setrlimit(RLIMIT_NOFILE, &open) != 0)
             ChildFails("setrlimit");
-        BecomeUser(uid);
+        DropTo(uid);
         int bound = 0, made = 0;
         for (const std::string& name : names) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -509,7 +506,7 @@ TEST_F(GuardTest, OnlyARuntimeDirectoryOfTheUsersOwnIsUsed)
 int AttachAs(uid_t user, pid_t pid)
 {
     Child tracer([=] {
-        BecomeUser(user);
+        DropTo(user);
         if (::ptrace(PTRACE_ATTACH, pid, nullptr, nullptr) != 0)
             _exit(errno);
         int status = 0;

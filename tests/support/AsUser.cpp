@@ -1,28 +1,36 @@
 #include "AsUser.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-#include <cstddef>
-#include <cstdint>
-
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
+
+bool BecomeUser(uid_t uid)
+{
+    return uid == ::geteuid() ||
+           (::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0);
+}
 
 int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds)
 {
@@ -34,8 +42,7 @@ int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds)
         int status = 125;
         try {
             ::alarm(seconds);
-            if (uid != ::geteuid() &&
-                (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+            if (!BecomeUser(uid))
                 ::_exit(126);
             status = body();
         } catch (const std::exception& e) {
@@ -50,6 +57,24 @@ int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds)
         if (errno != EINTR)
             throw std::system_error(errno, std::generic_category(), "waitpid");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void RerunCurrentTestAs(uid_t uid, unsigned seconds)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    ScratchDir copy(ScratchDir::Enter::No);
+    const std::string program = copy.File("test-program");
+    fs::copy_file("/proc/self/exe", program);
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const int status = RunAs(uid, [&] {
+        // A home and no runtime directory of root's.
+        ::setenv("HOME", "/tmp", 1);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::execl(program.c_str(), program.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    }, seconds);
+    EXPECT_EQ(status, 0) << "the run of " << filter << " as user " << uid << " failed (its output is above)";
 }
 
 void RefuseUnnamedFiles()
@@ -92,6 +117,7 @@ TmpfsMount::TmpfsMount(const std::string& size)
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     path_ = pattern;
+    made_ = true;
     const std::string options = "size=" + size + ",mode=0777";
     if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
         const int error = errno;
@@ -100,14 +126,30 @@ TmpfsMount::TmpfsMount(const std::string& size)
     }
 }
 
+TmpfsMount::TmpfsMount(const std::string& size, const std::string& over) : path_(over)
+{
+    const std::string options = "size=" + size + ",mode=0777";
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        throw std::system_error(errno, std::generic_category(), "mount a tmpfs on " + path_);
+}
+
 TmpfsMount::~TmpfsMount()
 {
     if (::umount2(path_.c_str(), MNT_DETACH) != 0)
         std::perror(("umount " + path_).c_str());
+    if (!made_)
+        return;
     std::error_code ec;
     fs::remove(path_, ec);
     if (ec)
         std::fprintf(stderr, "cannot remove %s: %s\n", path_.c_str(), ec.message().c_str());
+}
+
+void TmpfsMount::Resize(const std::string& size)
+{
+    const std::string options = "size=" + size;
+    if (::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT, options.c_str()) != 0)
+        throw std::system_error(errno, std::generic_category(), "remount " + path_ + " with " + options);
 }
 
 std::string FillUp(const std::string& dir)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "AccountDialogTemplate.h"
+#include "ByteText.h"
 #include "DialogAccessibility.h"
 #include "DialogBuilder.h"
 #include "FieldText.h"
@@ -20,6 +21,7 @@
 #include "ProgramIcon.h"
 #include "ResourceIds.h"
 #include "SSHHostStore.h"
+#include "SaveFailureText.h"
 
 namespace {
 
@@ -102,6 +104,10 @@ void CMarrowfeldDlg::OnInitDialog()
     portEdit_->setText(QStringLiteral("22"));
 
     store_->LoadHosts();
+    // A file that is there but cannot be read may hold accounts: the user learns why the list
+    // is empty, and the store will not save over it.
+    if (const std::error_code why = store_->LoadError())
+        ShowOwnBox("错误", QMessageBox::Critical, LoadFailureText(why));
     RefreshHostList();
     hostList_->setFocus(Qt::TabFocusReason); // the first tab stop
 }
@@ -129,6 +135,11 @@ void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event); // Esc: reject()
+}
+
+void CMarrowfeldDlg::ShowOwnBox(const char* caption, QMessageBox::Icon icon, const std::string& text)
+{
+    ShowMessageBox({this, QString::fromUtf8(caption), QStringFromBytes(text), icon, QMessageBox::Ok});
 }
 
 void CMarrowfeldDlg::RunSlot(const std::function<void()>& slot)

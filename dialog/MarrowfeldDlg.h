@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include "SSHHostInfo.h"
 
@@ -73,6 +74,8 @@ protected:
 private:
     // Runs a slot of the dialog; an exception that leaves it ends the modal run.
     void RunSlot(const std::function<void()>& slot);
+    // One of the dialog's boxes with a single OK button; text in the records' bytes.
+    void ShowOwnBox(const char* caption, QMessageBox::Icon icon, const std::string& text);
     SSHHostInfo HostFromFields() const;
     std::vector<int> SelectedRows() const; // ascending
 

@@ -105,20 +105,16 @@ void CMarrowfeldDlg::ReplaceHostList(std::vector<SSHHostInfo> hosts)
         return;
     case SaveResult::Outcome::kReloaded:
         RefreshHostList();
-        ShowMessageBox({this, QStringLiteral("警告"), QStringFromBytes(ReloadedText()), QMessageBox::Warning,
-                        QMessageBox::Ok});
+        ShowOwnBox("警告", QMessageBox::Warning, ReloadedText());
         return;
     case SaveResult::Outcome::kReloadFailed:
-        ShowMessageBox({this, QStringLiteral("错误"), QStringFromBytes(ReloadFailureText(result.text)),
-                        QMessageBox::Critical, QMessageBox::Ok});
+        ShowOwnBox("错误", QMessageBox::Critical, ReloadFailureText(result.text));
         return;
     case SaveResult::Outcome::kUnreadable:
-        ShowMessageBox({this, QStringLiteral("错误"), QStringFromBytes(UnreadableText(result.reason)),
-                        QMessageBox::Critical, QMessageBox::Ok});
+        ShowOwnBox("错误", QMessageBox::Critical, UnreadableText(result.reason));
         return;
     case SaveResult::Outcome::kFailed:
-        ShowMessageBox({this, QStringLiteral("错误"), QStringFromBytes(SaveFailureText(result.reason, result.text)),
-                        QMessageBox::Critical, QMessageBox::Ok});
+        ShowOwnBox("错误", QMessageBox::Critical, SaveFailureText(result.reason, result.text));
         return;
     }
 }

@@ -28,6 +28,18 @@ Box DomainNamePrompt()
 
 Box NotStartedFromTheBrowserWarning() { return DialogWarning("无法设置正确的工作目录!请在浏览器配置菜单中启动该程序"); }
 
+Box UnreadableAtStartError(const std::string& reason)
+{
+    return DialogError("无法读取帐号文件 private_ssh.xml：" + reason +
+                       "。\n列表暂时是空的。在能够读取该文件之前，程序不会保存任何更改，以免覆盖其中的帐号。");
+}
+
+Box UnreadableNotSavedError(const std::string& reason)
+{
+    return DialogError("无法保存帐号文件 private_ssh.xml：该文件存在，但是无法读取（" + reason +
+                       "）。\n为了不覆盖其中的帐号，这次更改没有保存。排除原因后可以再试一次。");
+}
+
 Box DialogError(const std::string& text) { return {"错误", text, QMessageBox::Critical, QMessageBox::Ok, true}; }
 
 Box DialogWarning(const std::string& text) { return {"警告", text, QMessageBox::Warning, QMessageBox::Ok, true}; }

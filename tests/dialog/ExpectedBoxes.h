@@ -29,6 +29,10 @@ Box BoxOf(const MessageBoxRequest& request);
 Box IncompleteFieldsError(); // 错误: 不能添加不完整信息, error icon, OK
 Box DomainNamePrompt();      // 安全提示: the advice to use an IP address, information icon, Yes and No
 Box NotStartedFromTheBrowserWarning(); // 警告: the program was not started from the browser, warning icon, OK
+// 错误: the file is there but cannot be read, for the reason given: at start, and when a
+// command would have saved over it.
+Box UnreadableAtStartError(const std::string& reason);
+Box UnreadableNotSavedError(const std::string& reason);
 Box DialogError(const std::string& text);   // 错误, error icon, OK
 Box DialogWarning(const std::string& text); // 警告, warning icon, OK
 // The application's box, owned by no window: "Error", no icon, OK.

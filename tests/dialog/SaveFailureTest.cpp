@@ -3,17 +3,13 @@
 // dialog stays open, and once the cause is mended the same command saves.
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 
-#include <grp.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "AsUser.h"
 #include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
@@ -28,73 +24,11 @@ public:
     using CMarrowfeldDlg::store_;
 };
 
-// Root writes to read-only files all the same, so as root the test runs again in a child
-// that has dropped to nobody. The binary is copied where nobody can run it, because the
-// build directory may sit below a directory that only root may enter.
-void RunAsNobody(const std::string& testName)
-{
-    ScratchDir exeDir(ScratchDir::Enter::No);
-    ASSERT_EQ(::chmod(exeDir.path().c_str(), 0755), 0);
-    const std::string exe = exeDir.File("dialog_tests");
-    std::filesystem::copy_file("/proc/self/exe", exe);
-    ASSERT_EQ(::chmod(exe.c_str(), 0755), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::string filter = "--gtest_filter=" + testName;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(125);
-        ::setenv("HOME", "/tmp", 1);
-        ::unsetenv("XDG_RUNTIME_DIR");
-        ::execl(exe.c_str(), exe.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-        ::_exit(126);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged run died";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run of " << testName << " failed (output above)";
-}
-
-std::string CurrentTestName()
-{
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
-
 std::string FailureText(const std::string& reason)
 {
     return "无法保存帐号文件 private_ssh.xml：" + reason +
            "。\n这次更改没有保存，列表仍是文件中的内容。排除原因后可以再试一次。";
 }
-
-// A link that leads to nothing readable: the file may hold accounts, and is never replaced.
-std::string UnreadableText(const std::string& reason)
-{
-    return "无法保存帐号文件 private_ssh.xml：该文件存在，但是无法读取（" + reason +
-           "）。\n为了不覆盖其中的帐号，这次更改没有保存。排除原因后可以再试一次。";
-}
-
-// A small file system mounted over a directory while it lives (root only).
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& path) : path_(path)
-    {
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k,mode=0777") == 0;
-        EXPECT_TRUE(mounted_) << "mount tmpfs on " << path << ": " << std::strerror(errno);
-    }
-    ~SmallDisk()
-    {
-        if (mounted_) {
-            EXPECT_EQ(::umount2(path_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
-        }
-    }
-    void Grow() { EXPECT_EQ(::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT, "size=1m"), 0) << std::strerror(errno); }
-    bool mounted() const { return mounted_; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-};
 
 enum class Fault { ReadOnlyFile, FileSizeLimit, FullDisk, LinkLoop, LinkOfAnotherUser };
 
@@ -113,10 +47,10 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
 {
     const FailureCase& c = GetParam();
     if (c.fault == Fault::ReadOnlyFile && ::geteuid() == 0) {
-        RunAsNobody(CurrentTestName());
+        RerunCurrentTestAs(kNobody); // root writes to read-only files all the same
         return;
     }
-    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<TmpfsMount> disk;
     std::vector<SSHHostInfo> initial = Hosts(3);
     switch (c.fault) {
     case Fault::ReadOnlyFile:
@@ -128,8 +62,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         break;
     case Fault::FullDisk:
         // Two files of 36 KB do not fit: the new one cannot be written beside the old.
-        disk = std::make_unique<SmallDisk>(dir_.path());
-        ASSERT_TRUE(disk->mounted());
+        disk = std::make_unique<TmpfsMount>("64k", dir_.path());
         writes_ = std::make_unique<FileWriteCounter>(dir_.path());
         for (SSHHostInfo& host : initial)
             host = SSHHostInfo(host.hostname(), host.port(), host.username(), std::string(12000, 'x'));
@@ -158,6 +91,12 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
     const std::vector<int> selection = c.command == Command::Add ? std::vector<int>{} : std::vector<int>{1};
     const std::vector<std::string> fields = FieldsAfter(c.command, initial);
 
+    std::vector<Box> shown;
+    if (link) {
+        boxes_.Answer(QMessageBox::Ok);
+        shown.push_back(UnreadableAtStartError(c.reason));
+    }
+    shown.push_back(link ? UnreadableNotSavedError(c.reason) : DialogError(FailureText(c.reason)));
     boxes_.Answer(QMessageBox::Ok);
     TestDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
@@ -168,7 +107,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
                 limit = std::make_unique<FileSizeLimit>();
             button->click();
         }
-        EXPECT_EQ(boxes_.Shown(), std::vector<Box>{DialogError(link ? UnreadableText(c.reason) : FailureText(c.reason))});
+        EXPECT_EQ(boxes_.Shown(), shown);
         EXPECT_EQ(dlg.store_->host_list_, initial);
         EXPECT_EQ(Rows(w.list), initialRows);
         EXPECT_EQ(SelectedRows(w.list), selection) << "the command can be pressed again as it was";
@@ -189,7 +128,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         case Fault::FileSizeLimit:
             break; // lifted above
         case Fault::FullDisk:
-            disk->Grow();
+            disk->Resize("1m");
             break;
         case Fault::LinkLoop:
         case Fault::LinkOfAnotherUser:
@@ -201,7 +140,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         for (const SSHHostInfo& host : expected)
             expectedRows.push_back(RowOf(host));
         EXPECT_EQ(Rows(w.list), expectedRows);
-        EXPECT_EQ(boxes_.Shown().size(), 1u) << "no box once the cause is mended";
+        EXPECT_EQ(boxes_.Shown(), shown) << "no box once the cause is mended";
     });
     EXPECT_EQ(writes_->Take(), 1);
     EXPECT_EQ(StoreBytes(), WriteHostArchive(expected));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 
+#include "AsUser.h"
 #include "ByteText.h"
 #include "CaseName.h"
 #include "DialogFixture.h"
@@ -117,6 +118,67 @@ TEST_F(StartupTest, DamagedFileGivesOneErrorBoxAndNoDialog)
     EXPECT_EQ(shows.shown, 0) << "the dialog never showed";
     EXPECT_EQ(ReadBytes(dir_.File("private_ssh.xml")), "this is no archive\n");
 }
+
+// A file that is there but could not be read loaded as an empty list without a word, and the
+// first Add replaced it: its accounts were lost. Now the start says why, the dialog shows the
+// empty list, and an Add leaves the file as it is.
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const std::string& file); // puts the unreadable file in place
+    const char* reason;                     // the words of the boxes
+    bool asOrdinaryUser;                    // root would read it all the same
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableAtStart : public StartupTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableAtStart, IsNamedAndNeverReplaced)
+{
+    const UnreadableCase& c = GetParam();
+    if (c.asOrdinaryUser && ::geteuid() == 0) {
+        RerunCurrentTestAs(kNobody);
+        return;
+    }
+    const std::string file = dir_.File("private_ssh.xml");
+    c.make(file);
+    writes_->Take(); // making it is no save
+    struct stat before {};
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+    boxes_.Answer(QMessageBox::Ok);
+    boxes_.Answer(QMessageBox::Ok);
+    CMarrowfeldApp app = App();
+    EXPECT_TRUE(RunWithDialog([&] { app.InitInstance(); }, [&](DialogWidgets& w) {
+        EXPECT_EQ(boxes_.Shown(), std::vector<Box>{UnreadableAtStartError(c.reason)});
+        EXPECT_TRUE(Rows(w.list).empty());
+        w.SetFields("1.2.3.4", "22", "u", "p");
+        w.add->click();
+        EXPECT_EQ(boxes_.Shown(), (std::vector<Box>{UnreadableAtStartError(c.reason), UnreadableNotSavedError(c.reason)}));
+        EXPECT_TRUE(Rows(w.list).empty());
+    }));
+    ASSERT_EQ(boxes_.windowShownAtCall.size(), 2u);
+    EXPECT_FALSE(boxes_.windowShownAtCall[0]) << "said before the dialog shows";
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(writes_->Take(), 0);
+}
+
+void WriteOnlyFile(const std::string& file)
+{
+    WriteBytes(file, WriteHostArchive(Hosts(3)));
+    ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
+}
+
+void Pipe(const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableAtStart,
+    ::testing::Values(UnreadableCase{"WriteOnly", WriteOnlyFile, "没有读取该文件的权限", true},
+                      UnreadableCase{"Pipe", Pipe, "同名的不是普通文件（而是目录、管道或设备）", false}),
+    CaseName());
 
 TEST_F(StartupTest, SecondInstanceGetsTheBoxAndNoDialog)
 {
@@ -242,11 +304,9 @@ TEST_F(StartupTest, TheOneArgumentIsTheDirectoryAsGiven)
 }
 
 // An exception that leaves a slot ends the modal run and reaches the application's box. The
-// hook is the dialog's own box about a save that failed (a link to itself cannot be written),
-// whose answer throws.
+// hook is the dialog's own box about an empty field, whose answer throws.
 TEST_F(StartupTest, ExceptionInAHandlerEndsTheDialogAndReachesTheErrorBox)
 {
-    std::filesystem::create_symlink("private_ssh.xml", dir_.File("private_ssh.xml"));
     std::vector<Box> shown;
     auto previous = SetMessageBoxHandler([&shown](const MessageBoxRequest& request) {
         shown.push_back(BoxOf(request));
@@ -257,7 +317,7 @@ TEST_F(StartupTest, ExceptionInAHandlerEndsTheDialogAndReachesTheErrorBox)
     bool stillUp = true;
     CMarrowfeldApp app = App();
     RunWithDialog([&] { app.InitInstance(); }, [&](DialogWidgets& w) {
-        w.SetFields("1.2.3.4", "22", "u", "p");
+        w.SetFields("", "22", "u", "p");
         w.add->click();
         stillUp = w.dialog->isVisible();
         EXPECT_EQ(shown.size(), 1u) << "reported once, by the application, after the dialog";

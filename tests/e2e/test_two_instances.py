@@ -1,27 +1,42 @@
-"""Two instances on one directory, each with its own guard: B adds an account and ends; A,
-which read the file before, presses Add. A writes nothing over B's account: it reads the file
-again, shows the warning and then lists B's account, and the fields keep what was typed; Add
-pressed again saves A's account after B's."""
+"""Two instances on one directory, each with its own guard.
+
+One after the other: B adds an account and ends; A, which read the file before, presses Add.
+A writes nothing over B's account: it reads the file again, shows the warning and then lists
+B's account, and the fields keep what was typed; Add pressed again saves A's account after B's.
+
+At the same time: A's save is held up in its fsync for three seconds (strace delays the call)
+while B presses Add. B waits for A's save to land instead of saving over it, then finds A's
+account in the file: the same warning, A's account listed; pressed again, B saves its own after
+A's. A's account was lost before, with no word in either window."""
+import os
+import subprocess
+
 from session import DIALOG
 from store import expect_only_store, wait_store, write_store
+from waiting import Failure
 
 ROOT = ("10.0.0.1", "22", "root", "toor")
 BOB = ("10.0.0.2", "22", "bob", "pw-b")
 CAROL = ("10.0.0.3", "22", "carol", "pw-a")
 
 
+RELOADED = "帐号文件 private_ssh.xml 已被其他程序修改，列表已重新读取。\n"
+
+
+def own(x11, name):
+    """A session id and a fresh runtime directory of the instance's own, so that neither guard
+    sees the other."""
+    return {"XDG_SESSION_ID": f"{x11.env['XDG_SESSION_ID']}-{name}", "XDG_RUNTIME_DIR": str(x11.runtime_dir(f"runtime-{name}"))}
+
+
 def test_two_instances(x11):
     accounts = x11.directory()
     write_store(accounts, [ROOT])
 
-    # Each instance has its own session id and its own fresh runtime directory, so that neither
-    # guard sees the other.
-    def own(name):
-        return {"XDG_SESSION_ID": f"{x11.env['XDG_SESSION_ID']}-{name}", "XDG_RUNTIME_DIR": str(x11.runtime_dir(f"runtime-{name}"))}
-    a = x11.start(accounts, accounts, env=own("a"))
+    a = x11.start(accounts, accounts, env=own(x11, "a"))
     window_a = x11.wait_window(DIALOG, a)
 
-    b = x11.start(accounts, accounts, env=own("b"))
+    b = x11.start(accounts, accounts, env=own(x11, "b"))
     dialog_b = x11.dialog(x11.wait_window(DIALOG, b))
     x11.expect_no_window("Error", b)
     for field, text in zip(("server", "user", "password"), (BOB[0], BOB[2], BOB[3])):
@@ -39,7 +54,7 @@ def test_two_instances(x11):
     for field, text in zip(("server", "user", "password"), (CAROL[0], CAROL[2], CAROL[3])):
         dialog.type_field(field, text)
     dialog.click("add")
-    box = x11.expect_box("警告", a, "帐号文件 private_ssh.xml 已被其他程序修改，列表已重新读取。\n", "reloaded-warning")
+    box = x11.expect_box("警告", a, RELOADED, "reloaded-warning")
     x11.answer_box(box, "Return")
     x11.expect_running(a, "A after the warning")
     wait_store(accounts, [ROOT, BOB], "A's first Add, which must not write")
@@ -56,4 +71,66 @@ def test_two_instances(x11):
 
     x11.key("Escape")
     x11.wait_exit(a, "instance A after Esc")
+    expect_only_store(accounts)
+
+
+def flock_held(pid, path):
+    """Whether process pid holds an flock on the file or directory at path (/proc/locks)."""
+    st = os.stat(path)
+    where = f"{os.major(st.st_dev):02x}:{os.minor(st.st_dev):02x}:{st.st_ino}"
+    with open("/proc/locks") as locks:
+        return any(f[1] == "FLOCK" and f[4] == str(pid) and f[5] == where for f in (line.split() for line in locks))
+
+
+def traced(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return any(line.startswith("TracerPid:") and line.split()[1] != "0" for line in status)
+
+
+def test_a_save_held_up_in_another_instance(x11):
+    accounts = x11.directory()
+    write_store(accounts, [ROOT])
+    a = x11.start(accounts, accounts, env=own(x11, "a"))
+    window_a = x11.wait_window(DIALOG, a)
+    b = x11.start(accounts, accounts, env=own(x11, "b"))
+    window_b = x11.wait_window(DIALOG, b)
+    # Side by side: no window manager places them, and both open in the middle of the screen.
+    x11.xdotool("windowmove", window_a, 10, 10)
+    x11.xdotool("windowmove", window_b, 640, 400)
+    dialog_a, dialog_b = x11.dialog(window_a), x11.dialog(window_b)
+    for field, text in zip(("server", "user", "password"), (BOB[0], BOB[2], BOB[3])):
+        dialog_b.type_field(field, text)
+    for field, text in zip(("server", "user", "password"), (CAROL[0], CAROL[2], CAROL[3])):
+        dialog_a.type_field(field, text)
+
+    # A's first fsync (its save's) waits three seconds; root may trace A although A keeps
+    # processes of its own user out.
+    tracer = subprocess.Popen(["strace", "-qq", "-o", "/dev/null", "-p", str(a.pid), "-e", "trace=fsync",
+                               "-e", "inject=fsync:delay_enter=3000000:when=1"], env=x11.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    x11.helpers.append(tracer)
+    x11.wait("strace attached to A", lambda: True if traced(a.pid) else None)
+    dialog_a.click("add")
+    x11.wait("A's save holding the lock on the accounts directory", lambda: True if flock_held(a.pid, accounts) else None)
+
+    # B's Add while A's save is on its way: B waits for it, then reads the file instead of saving.
+    dialog_b.click("add")
+    wait_store(accounts, [ROOT, CAROL], "A's Add, held up")
+    box = x11.expect_box("警告", b, RELOADED, "held-up-reloaded-warning")
+    x11.answer_box(box, "Return")
+    wait_store(accounts, [ROOT, CAROL], "B's first Add, which must not write")
+    dialog_b.expect_rows(2, "B after the warning")
+    dialog_b.expect_fields("B's fields after the warning", *BOB)
+    dialog_b.click("add")
+    wait_store(accounts, [ROOT, CAROL, BOB], "B's second Add")
+    dialog_b.expect_rows(3, "B after its second Add")
+    dialog_b.expect_row(1, "A's account in B", *CAROL)
+    for title in ("警告", "错误"):
+        x11.expect_no_window(title, a)
+    if tracer.poll() is not None:
+        raise Failure("strace on A", "still attached", f"ended with status {tracer.returncode}")
+
+    for program, window in ((a, window_a), (b, window_b)):
+        x11.close(window)
+        x11.wait_exit(program, f"process {program.pid} after its window was closed")
     expect_only_store(accounts)

@@ -170,10 +170,10 @@ std::error_code OpenFile(const std::string& path, int access, FoundFile& out)
 
 UniqueFd OpenDirectoryForReading(const FoundFile& found)
 {
-    UniqueFd directory(::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid() && errno != EACCES)
+    UniqueFd readable{::openat(found.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (!readable.valid() && errno != EACCES)
         ThrowErrno("open the directory of " + found.name);
-    return directory;
+    return readable;
 }
 
 bool SamePlace(const FoundFile& a, const FoundFile& b)

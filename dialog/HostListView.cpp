@@ -37,12 +37,6 @@ HostListView::HostListView(QWidget* parent) : QTableView(parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(0); // a column may be as narrow as it is given
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    // The selection is not drawn while the list lacks the focus.
-    QPalette p = palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
-    setPalette(p);
 }
 
 void HostListView::setModel(QAbstractItemModel* model)
@@ -60,6 +54,15 @@ int HostListView::ClientWidth() const
     if (verticalScrollBar()->isVisibleTo(this))
         width -= verticalScrollBar()->width();
     return width;
+}
+
+std::vector<int> HostListView::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 int HostListView::FocusRow() const
@@ -149,6 +152,18 @@ int HostListView::KeyTarget(int key) const
 }
 
 void HostListView::keyPressEvent(QKeyEvent* event)
+{
+    // The fields follow a row picked by keyboard, so that Modify and Delete never act on one
+    // row while the fields hold another. A key that leaves the selection as it was keeps what
+    // the user typed into the fields.
+    const std::vector<int> before = SelectedRows();
+    HandleKey(event);
+    const std::vector<int> after = SelectedRows();
+    if (after.size() == 1 && after != before)
+        emit rowChosen(after.front());
+}
+
+void HostListView::HandleKey(QKeyEvent* event)
 {
     if (!event->text().isEmpty() && event->key() != Qt::Key_Space) {
         QTableView::keyPressEvent(event); // letters come back through keyboardSearch
@@ -278,7 +293,7 @@ void HostListView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !leftPressed_)
         return;
     leftPressed_ = false;
-    emit rowClicked(rowAt(pressPoint_.y()));
+    emit rowChosen(rowAt(pressPoint_.y()));
 }
 
 void HostListView::mouseDoubleClickEvent(QMouseEvent* event)

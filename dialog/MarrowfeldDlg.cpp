@@ -56,8 +56,8 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     NameFieldsAfterLabels(*this);
     GiveCloseAction(*this);
 
-    connect(hostList_, &HostListView::rowClicked, this,
-            [this](int row) { RunSlot([this, row] { OnNMClickHostList(row); }); });
+    connect(hostList_, &HostListView::rowChosen, this,
+            [this](int row) { RunSlot([this, row] { CopyRowToFields(row); }); });
     connect(Control<QPushButton>(controls, IDC_ADD_BUTTON), &QPushButton::clicked, this,
             [this] { RunSlot([this] { OnBnClickedAdd(); }); });
     connect(Control<QPushButton>(controls, IDC_DELETE_BUTTON), &QPushButton::clicked, this,
@@ -108,7 +108,7 @@ void CMarrowfeldDlg::OnInitDialog()
 
 void CMarrowfeldDlg::RefreshHostList() { hostModel_->SetHosts(store_->host_list_); }
 
-void CMarrowfeldDlg::OnNMClickHostList(int row)
+void CMarrowfeldDlg::CopyRowToFields(int row)
 {
     // Row -1, a click below the last row, empties the fields.
     SetFieldText(*serverEdit_, hostModel_->Text(row, 0));

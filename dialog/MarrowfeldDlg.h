@@ -55,8 +55,9 @@ public:
     void ReplaceHostList(std::vector<SSHHostInfo> hosts);
 
 public slots:
-    // A click on the list: copies the clicked row (none: empty texts) into the four fields.
-    void OnNMClickHostList(int row);
+    // A row chosen in the list, by a click or by keyboard: copies its four texts (none: empty
+    // texts) into the four fields.
+    void CopyRowToFields(int row);
     // The commands (MarrowfeldDlgCommands.cpp).
     void OnBnClickedAdd();
     void OnBnClickedDelete();
@@ -74,7 +75,6 @@ private:
     // Runs a slot of the dialog; an exception that leaves it ends the modal run.
     void RunSlot(const std::function<void()>& slot);
     SSHHostInfo HostFromFields() const;
-    std::vector<int> SelectedRows() const; // ascending
 
     std::optional<std::string> directory_;
     HostListModel* hostModel_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -11,11 +12,13 @@
 #include <QPushButton>
 
 #include "AccountDialogTemplate.h"
+#include "ByteText.h"
 #include "DialogAccessibility.h"
 #include "DialogBuilder.h"
 #include "FieldText.h"
 #include "HostListModel.h"
 #include "HostListView.h"
+#include "LongValue.h"
 #include "MessageBox.h"
 #include "ProgramIcon.h"
 #include "ResourceIds.h"
@@ -110,11 +113,23 @@ void CMarrowfeldDlg::RefreshHostList() { hostModel_->SetHosts(store_->host_list_
 
 void CMarrowfeldDlg::CopyRowToFields(int row)
 {
+    QLineEdit* const fields[] = {serverEdit_, portEdit_, userEdit_, passwordEdit_};
+    static const char* const names[] = {"服务器", "端口", "用户名", "密码"};
+    std::vector<std::string> tooLong;
+    for (int column = 0; column < 4; ++column)
+        if (!FitsField(hostModel_->Text(row, column)))
+            tooLong.push_back(names[column]);
+    if (!tooLong.empty()) {
+        // Empty rather than left as they were: Modify would replace this row with another's values.
+        for (QLineEdit* field : fields)
+            field->clear();
+        ShowMessageBox({this, QStringLiteral("警告"), QStringFromBytes(TooLongText(tooLong)), QMessageBox::Warning,
+                        QMessageBox::Ok});
+        return;
+    }
     // Row -1, a click below the last row, empties the fields.
-    SetFieldText(*serverEdit_, hostModel_->Text(row, 0));
-    SetFieldText(*portEdit_, hostModel_->Text(row, 1));
-    SetFieldText(*userEdit_, hostModel_->Text(row, 2));
-    SetFieldText(*passwordEdit_, hostModel_->Text(row, 3));
+    for (int column = 0; column < 4; ++column)
+        SetFieldText(*fields[column], hostModel_->Text(row, column));
 }
 
 void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)

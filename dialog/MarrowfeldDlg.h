@@ -56,7 +56,8 @@ public:
 
 public slots:
     // A row chosen in the list, by a click or by keyboard: copies its four texts (none: empty
-    // texts) into the four fields.
+    // texts) into the four fields. A row with a value too long for a field is not copied: the
+    // fields are emptied and the user is told why.
     void CopyRowToFields(int row);
     // The commands (MarrowfeldDlgCommands.cpp).
     void OnBnClickedAdd();

@@ -1,6 +1,7 @@
 #include "HostListView.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -8,7 +9,16 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-HostListView::HostListView(QWidget* parent) : QTableView(parent)
+#include "HostListModel.h"
+
+namespace {
+
+// How long a copied password stays on the clipboard.
+constexpr std::chrono::seconds kSecretLifetime{30};
+
+} // namespace
+
+HostListView::HostListView(QWidget* parent) : QTableView(parent), clipboard_(kSecretLifetime)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -165,6 +175,11 @@ void HostListView::keyPressEvent(QKeyEvent* event)
 
 void HostListView::HandleKey(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        CopyCurrentCell();
+        event->accept();
+        return;
+    }
     if (!event->text().isEmpty() && event->key() != Qt::Key_Space) {
         QTableView::keyPressEvent(event); // letters come back through keyboardSearch
         return;
@@ -205,6 +220,19 @@ void HostListView::HandleKey(QKeyEvent* event)
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+// The whole value, not the cut one the list shows of a very long cell.
+void HostListView::CopyCurrentCell()
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid())
+        return;
+    const QString text = cell.data(Qt::EditRole).toString();
+    if (cell.data(HostListModel::kSecretRole).toBool())
+        clipboard_.CopySecret(text);
+    else
+        clipboard_.Copy(text);
 }
 
 // Letters typed in quick succession form one search; a pause, another key or a click ends

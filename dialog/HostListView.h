@@ -11,13 +11,16 @@
 // reach (Shift from the anchor, Ctrl moves the focus only), Space selects the focused row
 // (Ctrl toggles it), and typed letters select the next row whose first column starts with
 // them. A key that leaves exactly one row selected, where the selection was another, reports
-// that row as chosen. Header clicks report nothing.
+// that row as chosen. Ctrl+C copies the focused cell whole, a password as a secret
+// (CellClipboard). Header clicks report nothing.
 // The selection stays drawn, in the palette's inactive colours, while the list lacks the focus.
 
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QTableView>
+
+#include "CellClipboard.h"
 
 class HostListView : public QTableView {
     Q_OBJECT
@@ -55,10 +58,12 @@ private:
     void SelectRows(int first, int last, QItemSelectionModel::SelectionFlags flags);
     void SelectByPress(QMouseEvent* event);
     void HandleKey(QKeyEvent* event);
+    void CopyCurrentCell();
 
     bool leftPressed_ = false;
     QPoint pressPoint_;
     int anchor_ = -1; // where a Shift selection starts
     QString typed_;   // the letters of the type-ahead search so far
     QElapsedTimer sinceTyped_;
+    CellClipboard clipboard_;
 };

@@ -3,10 +3,12 @@
 #include <string>
 
 #include <QApplication>
+#include <QLibraryInfo>
 
 #include "DirectoryArgument.h"
 #include "MarrowfeldApp.h"
 #include "ProcessHardening.h"
+#include "QtTranslation.h"
 #include "Version.h"
 
 int main(int argc, char** argv)
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     char* qtArgv[] = {program.data(), nullptr};
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationVersion(QStringLiteral(MARROWFELD_VERSION));
+    InstallQtChinese(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     CMarrowfeldApp app(DirectoryArgument(argc, argv));
     app.InitInstance();

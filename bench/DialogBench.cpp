@@ -1,7 +1,10 @@
 // The account dialog, shown offscreen, with a large list: refilling the list next to loading
-// the same records, and one Add end to end next to saving the same list alone.
+// the same records, and one Add end to end next to saving the same list alone; and a click on
+// a row that holds one huge value, with the process's peak memory against the file.
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -9,8 +12,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QInputDevice>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -31,6 +37,10 @@ void StartQt()
     if (QApplication::instance() == nullptr) {
         if (::setenv("QT_QPA_PLATFORM", "offscreen", 1) != 0)
             throw std::runtime_error("cannot set QT_QPA_PLATFORM");
+        // Qt's list of input devices, made before the application so that it outlives it: the
+        // mouse of the clicks below is the application's child and leaves that list when the
+        // application, a static too, is destroyed at the end.
+        (void)QInputDevice::devices();
         static QApplication app(argc, argv);
     }
 }
@@ -41,13 +51,18 @@ class BenchDlg : public CMarrowfeldDlg {
 public:
     using CMarrowfeldDlg::CMarrowfeldDlg;
 
-    static void Run(const std::string& directory, const std::function<void(BenchDlg&)>& body)
+    // warnings: the "警告" boxes the body is expected to bring, answered with OK; any other
+    // box fails the run.
+    static void Run(const std::string& directory, const std::function<void(BenchDlg&)>& body, int* warnings = nullptr)
     {
         StartQt();
         // A message box would wait for a click that never comes: fail instead.
         std::string box;
-        const MessageBoxHandler previous = SetMessageBoxHandler([&box](const MessageBoxRequest& request) {
-            box = request.text.toStdString();
+        const MessageBoxHandler previous = SetMessageBoxHandler([&box, warnings](const MessageBoxRequest& request) {
+            if (warnings != nullptr && request.caption == QStringLiteral("警告"))
+                ++*warnings;
+            else
+                box = request.text.toStdString();
             return QMessageBox::Ok;
         });
         BenchDlg dialog(directory);
@@ -81,6 +96,22 @@ public:
     void ClickAdd() { findChild<QPushButton*>("IDC_ADD_BUTTON")->click(); }
 
     std::size_t Rows() const { return store_->host_list_.size(); }
+
+    // A left click on a row, as Qt delivers it, and the window painted afterwards.
+    void ClickRow(int row)
+    {
+        auto* list = findChild<QTableView*>("IDC_HOST_LIST");
+        QWidget* viewport = list->viewport();
+        const QPointF at = list->visualRect(list->model()->index(row, 0)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QApplication::sendEvent(viewport, &release);
+        QApplication::processEvents();
+        repaint();
+    }
 
 private:
     QLineEdit* Field(const char* name) { return findChild<QLineEdit*>(name); }
@@ -131,6 +162,57 @@ void AddEndToEnd(benchmark::State& state)
     });
 }
 
+// A field of /proc/self/status, in kB.
+double StatusKb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stod(line.substr(field.size() + 1));
+    throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+// Lets VmHWM start again from the resident size now, so that the peak is this benchmark's.
+void ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    if (!clear)
+        throw std::runtime_error("cannot reset the peak memory through /proc/self/clear_refs");
+}
+
+// One record whose password is state.range(0) bytes: the dialog loads and shows the file, and
+// each iteration is a click on its row, refused with the warning since the value is too long
+// for a field, and the window painted again. The counters are the process's peak resident
+// memory above what it held before the load, and the file's size.
+void ClickHugeValue(benchmark::State& state)
+{
+    ScratchDir dir;
+    {
+        SSHHostStore store;
+        store.host_list_ = MakeHugeValue(static_cast<std::size_t>(state.range(0)));
+        if (!store.SaveHosts())
+            throw std::runtime_error("cannot write the store");
+    }
+    const double fileKb = static_cast<double>(std::filesystem::file_size("private_ssh.xml")) / 1024;
+    ResetPeakMemory();
+    const double before = StatusKb("VmRSS");
+    int warnings = 0;
+    BenchDlg::Run(
+        dir.path(),
+        [&state](BenchDlg& dlg) {
+            for (auto _ : state)
+                dlg.ClickRow(0);
+        },
+        &warnings);
+    if (warnings != state.iterations())
+        throw std::runtime_error("a click on the row of the huge value did not bring the warning");
+    state.counters["peak_kb"] = StatusKb("VmHWM") - before;
+    state.counters["file_kb"] = fileKb;
+}
+
 void SaveHosts(benchmark::State& state)
 {
     ScratchDir dir;
@@ -143,11 +225,18 @@ void SaveHosts(benchmark::State& state)
 
 } // namespace
 
-void RegisterBenchmarks(const std::vector<int>& sizes, int /*hugeValueBytes*/)
+void RegisterBenchmarks(const std::vector<int>& sizes, int hugeValueBytes)
 {
     // The table's dialog figures are for 100,000 records; --small runs them on its size.
     const int n = sizes.back();
     for (auto [name, fn] : {std::pair{"RefreshHostList", RefreshHostList}, std::pair{"LoadHosts", LoadHosts},
                             std::pair{"AddEndToEnd", AddEndToEnd}, std::pair{"SaveHosts", SaveHosts}})
         benchmark::RegisterBenchmark(name, fn)->Arg(n)->UseRealTime()->Unit(benchmark::kMillisecond);
+    // The table's click is on one value of 200 MiB; --small (one list size) clicks four times its
+    // small value, still too long for a field.
+    const long clickBytes = sizes.size() == 1 ? 4L * hugeValueBytes : 200L << 20;
+    benchmark::RegisterBenchmark("ClickHugeValue", ClickHugeValue)
+        ->Arg(clickBytes)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }

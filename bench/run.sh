@@ -37,7 +37,13 @@ echo "== store_bench: $reps repetitions" >&2
 "$build/bench/store_bench" "${bench_args[@]}" --benchmark_out="$work/store.csv" >&2
 if [ "$gui" = 1 ]; then
   echo "== dialog_bench: $reps repetitions, offscreen" >&2
-  QT_QPA_PLATFORM=offscreen "$build/bench/dialog_bench" "${bench_args[@]}" --benchmark_out="$work/dialog.csv" >&2
+  QT_QPA_PLATFORM=offscreen "$build/bench/dialog_bench" "${bench_args[@]}" --benchmark_filter=-ClickHugeValue \
+    --benchmark_out="$work/dialog.csv" >&2
+  # The click on a row of one value of 200 MB in a process of its own, whose peak memory is the
+  # click's alone.
+  echo "== dialog_bench: a click on one value of 200 MB, $reps repetitions, offscreen" >&2
+  QT_QPA_PLATFORM=offscreen "$build/bench/dialog_bench" "${bench_args[@]}" --benchmark_filter=ClickHugeValue \
+    --benchmark_out="$work/click.csv" >&2
 fi
 
 # name,median in ms of every benchmark (the CSV's real_time column, in the unit of each row).
@@ -51,6 +57,14 @@ medians() {
 }
 medians "$work/store.csv" | sed 's/^/store:/' > "$work/figures"
 [ -f "$work/dialog.csv" ] && medians "$work/dialog.csv" | sed 's/^/dialog:/' >> "$work/figures"
+if [ -f "$work/click.csv" ]; then
+  medians "$work/click.csv" | sed 's/^/dialog:/' >> "$work/figures"
+  # The median row's counters, by their columns' names: the peak above the process before the
+  # load, and the file's size, in kB.
+  awk -F, '$1 == "name" { for (i = 1; i <= NF; i++) { c = $i; gsub(/"/, "", c); col[c] = i }; next }
+    $1 ~ /_median"?$/ { printf "dialog:click_peak_kb %s\ndialog:click_file_kb %s\n", $col["peak_kb"], $col["file_kb"] }' \
+    "$work/click.csv" >> "$work/figures"
+fi
 
 if [ "$gui" = 1 ]; then
   # A display of our own, and a runtime directory of our own for the program's single-instance
@@ -100,7 +114,7 @@ cp "$work/figures" "$build/figures.txt"
 
 # The table: figure, baseline, both medians, ratio, goal, whether the goal is met (a figure
 # without a goal is there to show where things stand).
-awk -v huge="$huge" '
+awk -v huge="$huge" -v click=$((200 << 20)) '
   { v[$1] = $2 }
   function row(label, fig, base, goal, unit,   r, g, verdict) {
     g = goal > 0 ? sprintf("≤ %.2f×", goal) : "none"
@@ -115,6 +129,11 @@ awk -v huge="$huge" '
     r = above / v[file]
     printf "| peak memory, %s: %.0f kB; bare dialog %.0f kB; file %.0f kB | %.0f kB above the bare dialog | %.0f kB file | %.2f× the file | ≤ 4.00× | %s |\n", \
       label, v[peak], v["proc:peak_bare_kb"], v[file], above, v[file], r, (r <= 4 ? "met" : "missed")
+  }
+  # A figure with a goal of its own, no baseline.
+  function limit(label, fig, goal, unit) {
+    if (!(fig in v)) { printf "| %s | not measured | | | ≤ %g %s | |\n", label, goal, unit; return }
+    printf "| %s | %.2f %s | | | ≤ %g %s | %s |\n", label, v[fig], unit, goal, unit, (v[fig] <= goal ? "met" : "missed")
   }
   END {
     load_huge = "store:LoadHugeValue/" huge
@@ -134,6 +153,14 @@ awk -v huge="$huge" '
     row("start-up to the dialog shown, one value of 50 MB / LoadHosts of the file", "proc:start_huge", load_huge, 2.0, "ms")
     memory("100,000 records shown", "proc:peak_app_kb", "proc:file_kb")
     memory("one value of 50 MB shown", "proc:peak_huge_kb", "proc:file_huge_kb")
+    limit("a click on the row of one value of 200 MB, offscreen, to the warning and the window painted", \
+          "dialog:ClickHugeValue/" click, 1000, "ms")
+    if ("dialog:click_peak_kb" in v) {
+      r = v["dialog:click_peak_kb"] / v["dialog:click_file_kb"]
+      printf "| peak memory, one value of 200 MB loaded, shown and its row clicked, offscreen | %.0f kB above the process before the load | %.0f kB file | %.2f× the file | ≤ 4.00× | %s |\n", \
+        v["dialog:click_peak_kb"], v["dialog:click_file_kb"], r, (r <= 4 ? "met" : "missed")
+    } else
+      print "| peak memory, one value of 200 MB loaded, shown and its row clicked, offscreen | not measured | | | ≤ 4.00× | |"
     if ("proc:peak_fair_kb" in v)
       printf "\n(fair dialog peak %.0f kB; 100,000 records %.0f kB and one value of 50 MB %.0f kB above it)\n", \
         v["proc:peak_fair_kb"], v["proc:peak_app_kb"] - v["proc:peak_fair_kb"], v["proc:peak_huge_kb"] - v["proc:peak_fair_kb"]

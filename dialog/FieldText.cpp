@@ -21,6 +21,7 @@ void SetFieldText(QLineEdit& field, const std::string& text)
     if (limit > field.maxLength())
         field.setMaxLength(limit);
     field.setText(value);
+    field.setCursorPosition(0); // setText leaves the cursor, and the view, at the end
     if (limit < field.maxLength())
         field.setMaxLength(limit);
 }

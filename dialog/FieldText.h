@@ -9,5 +9,6 @@
 std::string FieldText(const QLineEdit& field);
 // Replaces the field's text with the whole of text, however long: a person can type up to
 // 32,767 characters into a field, but a value set by the program arrives whole, so that a
-// longer stored value is not cut when it comes back from the field.
+// longer stored value is not cut when it comes back from the field. The field shows the
+// text's start.
 void SetFieldText(QLineEdit& field, const std::string& text);

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int kColumns = 4;
+constexpr int kPasswordColumn = 3;
 
 // A cell is shown up to this many bytes and an ellipsis: the view lays out the whole text it
 // is given before eliding it, which for one value of megabytes costs seconds and gigabytes,
@@ -63,6 +64,8 @@ QVariant HostListModel::data(const QModelIndex& index, int role) const
         return QStringFromBytes(Text(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == kSecretRole)
+        return index.column() == kPasswordColumn;
     return {};
 }
 

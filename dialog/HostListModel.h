@@ -3,6 +3,7 @@
 // The account list's rows for the view: row i shows record i of the list it was given, in the
 // columns server, port (as decimal text), user name and password (in clear). A cell holds the
 // record's bytes; the display role shows a very long one cut, the edit role holds it whole.
+// kSecretRole tells the password's cells from the others.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 class HostListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
+
+    // true for a cell that holds a secret, the password.
+    static constexpr int kSecretRole = Qt::UserRole;
 
     // Replaces every row with the records' texts, in one model reset: the view keeps no
     // selection.

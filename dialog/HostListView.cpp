@@ -1,6 +1,7 @@
 #include "HostListView.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -8,7 +9,16 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-HostListView::HostListView(QWidget* parent) : QTableView(parent)
+#include "HostListModel.h"
+
+namespace {
+
+// How long a copied password stays on the clipboard.
+constexpr std::chrono::seconds kSecretLifetime{30};
+
+} // namespace
+
+HostListView::HostListView(QWidget* parent) : QTableView(parent), clipboard_(kSecretLifetime)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -37,12 +47,6 @@ HostListView::HostListView(QWidget* parent) : QTableView(parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(0); // a column may be as narrow as it is given
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    // The selection is not drawn while the list lacks the focus.
-    QPalette p = palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
-    setPalette(p);
 }
 
 void HostListView::setModel(QAbstractItemModel* model)
@@ -60,6 +64,15 @@ int HostListView::ClientWidth() const
     if (verticalScrollBar()->isVisibleTo(this))
         width -= verticalScrollBar()->width();
     return width;
+}
+
+std::vector<int> HostListView::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 int HostListView::FocusRow() const
@@ -150,6 +163,23 @@ int HostListView::KeyTarget(int key) const
 
 void HostListView::keyPressEvent(QKeyEvent* event)
 {
+    // The fields follow a row picked by keyboard, so that Modify and Delete never act on one
+    // row while the fields hold another. A key that leaves the selection as it was keeps what
+    // the user typed into the fields.
+    const std::vector<int> before = SelectedRows();
+    HandleKey(event);
+    const std::vector<int> after = SelectedRows();
+    if (after.size() == 1 && after != before)
+        emit rowChosen(after.front());
+}
+
+void HostListView::HandleKey(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopyCurrentCell();
+        event->accept();
+        return;
+    }
     if (!event->text().isEmpty() && event->key() != Qt::Key_Space) {
         QTableView::keyPressEvent(event); // letters come back through keyboardSearch
         return;
@@ -190,6 +220,19 @@ void HostListView::keyPressEvent(QKeyEvent* event)
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+// The whole value, not the cut one the list shows of a very long cell.
+void HostListView::CopyCurrentCell()
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid())
+        return;
+    const QString text = cell.data(Qt::EditRole).toString();
+    if (cell.data(HostListModel::kSecretRole).toBool())
+        clipboard_.CopySecret(text);
+    else
+        clipboard_.Copy(text);
 }
 
 // Letters typed in quick succession form one search; a pause, another key or a click ends
@@ -278,7 +321,7 @@ void HostListView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !leftPressed_)
         return;
     leftPressed_ = false;
-    emit rowClicked(rowAt(pressPoint_.y()));
+    emit rowChosen(rowAt(pressPoint_.y()));
 }
 
 void HostListView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -5,15 +5,22 @@
 //
 // Mouse: a press selects the row under it (Ctrl toggles it, Shift selects from the anchor row
 // to it, both add that range); dragging selects nothing more, and the release, wherever it
-// happens, reports a click on the row under the press (-1 below the last row). The second
+// happens, reports the row under the press as chosen (-1 below the last row). The second
 // press of a double click reports nothing.
 // Keyboard: the arrows, Page Up/Down, Home and End move the focus and select the row they
 // reach (Shift from the anchor, Ctrl moves the focus only), Space selects the focused row
 // (Ctrl toggles it), and typed letters select the next row whose first column starts with
-// them. Keyboard selection and header clicks report nothing: only a click copies a row.
+// them. A key that leaves exactly one row selected, where the selection was another, reports
+// that row as chosen. Ctrl+C copies the focused cell whole, a password as a secret
+// (CellClipboard). Header clicks report nothing.
+// The selection stays drawn, in the palette's inactive colours, while the list lacks the focus.
+
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QTableView>
+
+#include "CellClipboard.h"
 
 class HostListView : public QTableView {
     Q_OBJECT
@@ -27,10 +34,13 @@ public:
     // The width inside the border, without a vertical scroll bar that shows; valid before the
     // list is first shown, when its viewport has not been laid out yet.
     int ClientWidth() const;
+    std::vector<int> SelectedRows() const; // ascending
 
 signals:
-    // A left click, reported at its release: the row under the press, or -1 when it hit none.
-    void rowClicked(int row);
+    // A row whose values the user asked for. A left click reports, at its release, the row
+    // under the press (-1 when it hit none), whatever it did to the selection; a key reports
+    // the one row it left selected.
+    void rowChosen(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,10 +57,13 @@ private:
     void PickRow(int row, int column, Pick pick); // selects as asked and focuses the row
     void SelectRows(int first, int last, QItemSelectionModel::SelectionFlags flags);
     void SelectByPress(QMouseEvent* event);
+    void HandleKey(QKeyEvent* event);
+    void CopyCurrentCell();
 
     bool leftPressed_ = false;
     QPoint pressPoint_;
     int anchor_ = -1; // where a Shift selection starts
     QString typed_;   // the letters of the type-ahead search so far
     QElapsedTimer sinceTyped_;
+    CellClipboard clipboard_;
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "FieldText.h"
 #include "HostListModel.h"
 #include "HostListView.h"
+#include "LongValue.h"
 #include "MessageBox.h"
 #include "ProgramIcon.h"
 #include "ResourceIds.h"
@@ -58,8 +60,8 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     NameFieldsAfterLabels(*this);
     GiveCloseAction(*this);
 
-    connect(hostList_, &HostListView::rowClicked, this,
-            [this](int row) { RunSlot([this, row] { OnNMClickHostList(row); }); });
+    connect(hostList_, &HostListView::rowChosen, this,
+            [this](int row) { RunSlot([this, row] { CopyRowToFields(row); }); });
     connect(Control<QPushButton>(controls, IDC_ADD_BUTTON), &QPushButton::clicked, this,
             [this] { RunSlot([this] { OnBnClickedAdd(); }); });
     connect(Control<QPushButton>(controls, IDC_DELETE_BUTTON), &QPushButton::clicked, this,
@@ -114,13 +116,25 @@ void CMarrowfeldDlg::OnInitDialog()
 
 void CMarrowfeldDlg::RefreshHostList() { hostModel_->SetHosts(store_->host_list_); }
 
-void CMarrowfeldDlg::OnNMClickHostList(int row)
+void CMarrowfeldDlg::CopyRowToFields(int row)
 {
+    QLineEdit* const fields[] = {serverEdit_, portEdit_, userEdit_, passwordEdit_};
+    static const char* const names[] = {"服务器", "端口", "用户名", "密码"};
+    std::vector<std::string> tooLong;
+    for (int column = 0; column < 4; ++column)
+        if (!FitsField(hostModel_->Text(row, column)))
+            tooLong.push_back(names[column]);
+    if (!tooLong.empty()) {
+        // Empty rather than left as they were: Modify would replace this row with another's values.
+        for (QLineEdit* field : fields)
+            field->clear();
+        ShowMessageBox({this, QStringLiteral("警告"), QStringFromBytes(TooLongText(tooLong)), QMessageBox::Warning,
+                        QMessageBox::Ok});
+        return;
+    }
     // Row -1, a click below the last row, empties the fields.
-    SetFieldText(*serverEdit_, hostModel_->Text(row, 0));
-    SetFieldText(*portEdit_, hostModel_->Text(row, 1));
-    SetFieldText(*userEdit_, hostModel_->Text(row, 2));
-    SetFieldText(*passwordEdit_, hostModel_->Text(row, 3));
+    for (int column = 0; column < 4; ++column)
+        SetFieldText(*fields[column], hostModel_->Text(row, column));
 }
 
 void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)

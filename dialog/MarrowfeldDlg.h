@@ -56,8 +56,10 @@ public:
     void ReplaceHostList(std::vector<SSHHostInfo> hosts);
 
 public slots:
-    // A click on the list: copies the clicked row (none: empty texts) into the four fields.
-    void OnNMClickHostList(int row);
+    // A row chosen in the list, by a click or by keyboard: copies its four texts (none: empty
+    // texts) into the four fields. A row with a value too long for a field is not copied: the
+    // fields are emptied and the user is told why.
+    void CopyRowToFields(int row);
     // The commands (MarrowfeldDlgCommands.cpp).
     void OnBnClickedAdd();
     void OnBnClickedDelete();
@@ -77,7 +79,6 @@ private:
     // One of the dialog's boxes with a single OK button; text in the records' bytes.
     void ShowOwnBox(const char* caption, QMessageBox::Icon icon, const std::string& text);
     SSHHostInfo HostFromFields() const;
-    std::vector<int> SelectedRows() const; // ascending
 
     std::optional<std::string> directory_;
     HostListModel* hostModel_;

@@ -3,12 +3,10 @@
 // command that stops early changes nothing; a save that fails changes nothing either and says
 // why.
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QItemSelectionModel>
 #include <QLineEdit>
 
 #include "AddressCheck.h"
@@ -50,7 +48,7 @@ void CMarrowfeldDlg::OnBnClickedModify()
 {
     if (!ValidateFields())
         return;
-    const std::vector<int> selected = SelectedRows();
+    const std::vector<int> selected = hostList_->SelectedRows();
     if (selected.size() != 1)
         return;
     std::vector<SSHHostInfo> hosts = store_->host_list_;
@@ -86,7 +84,7 @@ void CMarrowfeldDlg::AddHostFromFields()
 
 void CMarrowfeldDlg::DeleteSelectedHost()
 {
-    const std::vector<int> selected = SelectedRows();
+    const std::vector<int> selected = hostList_->SelectedRows();
     if (selected.empty())
         return;
     std::vector<SSHHostInfo> hosts = store_->host_list_;
@@ -123,13 +121,4 @@ SSHHostInfo CMarrowfeldDlg::HostFromFields() const
 {
     return SSHHostInfo(FieldText(*serverEdit_), PortFromText(FieldText(*portEdit_)), FieldText(*userEdit_),
                        FieldText(*passwordEdit_));
-}
-
-std::vector<int> CMarrowfeldDlg::SelectedRows() const
-{
-    std::vector<int> rows;
-    for (const QModelIndex& index : hostList_->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }

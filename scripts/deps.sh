@@ -5,9 +5,10 @@ set -euo pipefail
 
 # qt6-wayland: Qt's Wayland plugin, so that the program runs natively on a Wayland desktop;
 # librsvg2-bin: rsvg-convert, which renders the larger icons from the scalable one;
-# libxxhash-dev: the digest that tells whether the store file still holds what was read or written.
+# libxxhash-dev: the digest that tells whether the store file still holds what was read or written;
+# qt6-translations-l10n: Qt's own texts (message box buttons, context menus) in Chinese.
 build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-base-dev qt6-wayland libsystemd-dev
-       librsvg2-bin libxxhash-dev)
+       librsvg2-bin libxxhash-dev qt6-translations-l10n)
 # Real-window tests (pytest; X11, and Wayland driven through the accessibility bus), the Debian
 # package's build and checks, fuzzing and benchmarks; strace (slow and failing system calls) and
 # acl (access lists) for the store's tests.

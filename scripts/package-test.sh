@@ -56,9 +56,10 @@ done
 grep -qx 'NoDisplay=true' "$root/usr/share/applications/marrowfeld.desktop" ||
   fail "the desktop entry shows the program in menus, where it starts without a directory"
 
-# Run-time dependencies, computed from the program by dpkg-shlibdeps.
+# Run-time dependencies: the libraries computed from the program by dpkg-shlibdeps, and Qt's
+# Chinese texts, which it loads by name.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6widgets6 libboost-serialization1.74.0; do
+for lib in libc6 libqt6widgets6 libboost-serialization1.74.0 qt6-translations-l10n; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 echo "Depends: $depends"

@@ -145,15 +145,17 @@ TEST_F(ListDisplayTest, CtrlAndShiftClickSelectSeveralRowsAndEachCopiesItsRow)
     });
 }
 
-TEST_F(ListDisplayTest, KeyboardSelectionAndHeaderClicksChangeNeitherFieldsNorOrder)
+// The keyboard's own cases are in ListKeyboardTest.
+TEST_F(ListDisplayTest, KeyboardExtendingAndHeaderClicksChangeNeitherFieldsNorOrder)
 {
     const std::vector<SSHHostInfo> hosts = {{"3.3.3.3", 3, "c", "c"}, {"1.1.1.1", 1, "a", "a"}, {"2.2.2.2", 2, "b", "b"}};
     WriteStore(hosts);
     CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         ClickRow(w.list, 0);
-        const std::vector<std::string> fields = w.Fields();
         QTest::keyClick(w.list, Qt::Key_Down);
+        const std::vector<std::string> fields = w.Fields();
+        EXPECT_EQ(fields, RowOf(hosts[1])) << "the one row Down selected";
         QTest::keyClick(w.list, Qt::Key_Down, Qt::ShiftModifier);
         EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 2}));
         EXPECT_EQ(w.Fields(), fields);
@@ -277,6 +279,19 @@ TEST_F(ListDisplayTest, VeryLongValueIsShownCutAndCopiedWhole)
         EXPECT_EQ(BytesFromQString(w.list->model()->index(0, 2).data().toString()), "user");
         ClickRow(w.list, 0);
         EXPECT_TRUE(w.Fields()[3] == password);
+    });
+}
+
+// A long server showed its end in the field, so the user could not see whose account it was.
+TEST_F(ListDisplayTest, AFieldFilledFromARowShowsTheStartOfItsText)
+{
+    const SSHHostInfo host("start." + std::string(300, 'x') + ".end", 22, "user", "pw");
+    WriteStore({host});
+    CMarrowfeldDlg dlg(dir_.path());
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 0);
+        EXPECT_EQ(w.Fields(), RowOf(host));
+        EXPECT_EQ(w.server->cursorPosition(), 0);
     });
 }
 

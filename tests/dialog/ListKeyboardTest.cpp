@@ -1,6 +1,7 @@
 // The list driven as a report list: by keyboard (moving, extending, toggling, type-ahead),
-// and by a press that is dragged to another row before its release. Keyboard selection
-// copies nothing into the fields; a click copies the row that its selection holds.
+// and by a press that is dragged to another row before its release. A key that leaves one
+// row selected copies it into the fields, as a click copies the row it selects; several rows
+// or none leave the fields as they are. The selection stays drawn while a field has the focus.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@ struct KeyCase {
     std::vector<Key> keys;
     std::vector<int> selected;
     int focused;
+    int copied; // the row the fields show at the end; -1: the fields as they were
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
@@ -43,13 +45,15 @@ class ListMouseAndPages : public DialogTest {};
 
 class ListKeys : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(ListKeys, SelectWithoutTouchingTheFields)
+TEST_P(ListKeys, SelectAndCopyTheOneSelectedRow)
 {
     const KeyCase& c = GetParam();
-    WriteStore(NamedHosts());
+    const std::vector<SSHHostInfo> hosts = NamedHosts();
+    WriteStore(hosts);
     CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
-        const std::vector<std::string> fields = w.Fields();
+        w.SetFields("typed", "2200", "typed", "typed");
+        const std::vector<std::string> fields = c.copied < 0 ? w.Fields() : RowOf(hosts[c.copied]);
         w.list->setFocus();
         for (const Key& k : c.keys) {
             if (k.text)
@@ -67,25 +71,92 @@ TEST_P(ListKeys, SelectWithoutTouchingTheFields)
 INSTANTIATE_TEST_SUITE_P(
     Keys, ListKeys,
     ::testing::Values(
-        KeyCase{"HomeSelectsTheFirstRow", {Press(Qt::Key_Home)}, {0}, 0},
-        KeyCase{"EndSelectsTheLastRow", {Press(Qt::Key_End)}, {7}, 7},
-        KeyCase{"HomeAfterEnd", {Press(Qt::Key_End), Press(Qt::Key_Home)}, {0}, 0},
-        KeyCase{"ArrowsMoveAndSelect", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_Down), Press(Qt::Key_Up)}, {1}, 1},
-        KeyCase{"ArrowsStopAtTheEnds", {Press(Qt::Key_End), Press(Qt::Key_Down), Press(Qt::Key_Home), Press(Qt::Key_Up)}, {0}, 0},
-        KeyCase{"LeftAndRightKeepTheSelection", {Press(Qt::Key_End), Press(Qt::Key_Left), Press(Qt::Key_Right)}, {7}, 7},
-        KeyCase{"ShiftExtendsFromTheAnchor", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_Down, Qt::ShiftModifier), Press(Qt::Key_Down, Qt::ShiftModifier)}, {1, 2, 3}, 3},
-        KeyCase{"ShiftBackOverTheAnchor", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_Down), Press(Qt::Key_Home, Qt::ShiftModifier)}, {0, 1, 2}, 0},
-        KeyCase{"ShiftEndSelectsToTheLastRow", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_End, Qt::ShiftModifier)}, {1, 2, 3, 4, 5, 6, 7}, 7},
-        KeyCase{"CtrlMovesTheFocusOnly", {Press(Qt::Key_Home), Press(Qt::Key_Down, Qt::ControlModifier), Press(Qt::Key_Down, Qt::ControlModifier)}, {0}, 2},
-        KeyCase{"CtrlSpaceTogglesTheFocusedRow", {Press(Qt::Key_Home), Press(Qt::Key_Down, Qt::ControlModifier), Press(Qt::Key_Down, Qt::ControlModifier), Press(Qt::Key_Space, Qt::ControlModifier), Press(Qt::Key_Space, Qt::ControlModifier), Press(Qt::Key_Space, Qt::ControlModifier)}, {0, 2}, 2},
-        KeyCase{"SpaceSelectsTheFocusedRowAlone", {Press(Qt::Key_Home), Press(Qt::Key_End, Qt::ControlModifier), Press(Qt::Key_Space)}, {7}, 7},
-        KeyCase{"TypeAheadFindsTheFirstLetters", {Press(Qt::Key_Home), Type("db2")}, {6}, 6},
-        KeyCase{"TypeAheadIgnoresCase", {Press(Qt::Key_End), Type("CH")}, {3}, 3},
-        KeyCase{"TypeAheadWrapsAround", {Press(Qt::Key_End), Type("a")}, {0}, 0},
-        KeyCase{"OneLetterAgainStepsToTheNextMatch", {Press(Qt::Key_Home), Type("ddd")}, {6}, 6},
-        KeyCase{"AnotherKeyStartsANewSearch", {Press(Qt::Key_Home), Type("d"), Press(Qt::Key_Home), Type("b")}, {1}, 1},
-        KeyCase{"TypeAheadWithoutAMatchChangesNothing", {Press(Qt::Key_Home), Press(Qt::Key_Down), Type("zz")}, {1}, 1}),
+        KeyCase{"HomeSelectsTheFirstRow", {Press(Qt::Key_Home)}, {0}, 0, 0},
+        KeyCase{"EndSelectsTheLastRow", {Press(Qt::Key_End)}, {7}, 7, 7},
+        KeyCase{"HomeAfterEnd", {Press(Qt::Key_End), Press(Qt::Key_Home)}, {0}, 0, 0},
+        KeyCase{"ArrowsMoveAndSelect", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_Down), Press(Qt::Key_Up)}, {1}, 1, 1},
+        KeyCase{"ArrowsStopAtTheEnds", {Press(Qt::Key_End), Press(Qt::Key_Down), Press(Qt::Key_Home), Press(Qt::Key_Up)}, {0}, 0, 0},
+        KeyCase{"PageDownSelectsAndCopies", {Press(Qt::Key_Home), Press(Qt::Key_PageDown)}, {7}, 7, 7},
+        KeyCase{"LeftAndRightKeepTheSelection", {Press(Qt::Key_End), Press(Qt::Key_Left), Press(Qt::Key_Right)}, {7}, 7, 7},
+        // Several rows selected: the fields keep the row last selected alone.
+        KeyCase{"ShiftExtendsFromTheAnchor", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_Down, Qt::ShiftModifier), Press(Qt::Key_Down, Qt::ShiftModifier)}, {1, 2, 3}, 3, 1},
+        KeyCase{"ShiftBackOverTheAnchor", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_Down), Press(Qt::Key_Home, Qt::ShiftModifier)}, {0, 1, 2}, 0, 2},
+        KeyCase{"ShiftEndSelectsToTheLastRow", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_End, Qt::ShiftModifier)}, {1, 2, 3, 4, 5, 6, 7}, 7, 1},
+        KeyCase{"ShiftBackToTheAnchorCopiesIt", {Press(Qt::Key_Home), Press(Qt::Key_Down), Press(Qt::Key_Down, Qt::ShiftModifier), Press(Qt::Key_Up, Qt::ShiftModifier)}, {1}, 1, 1},
+        KeyCase{"CtrlMovesTheFocusOnly", {Press(Qt::Key_Home), Press(Qt::Key_Down, Qt::ControlModifier), Press(Qt::Key_Down, Qt::ControlModifier)}, {0}, 2, 0},
+        KeyCase{"CtrlKeysAloneSelectAndCopyNothing", {Press(Qt::Key_Down, Qt::ControlModifier), Press(Qt::Key_Down, Qt::ControlModifier)}, {}, 2, -1},
+        KeyCase{"SelectAllCopiesNothing", {Press(Qt::Key_A, Qt::ControlModifier)}, {0, 1, 2, 3, 4, 5, 6, 7}, 0, -1},
+        // Toggled down to one row again: that row.
+        KeyCase{"CtrlSpaceTogglesTheFocusedRow", {Press(Qt::Key_Home), Press(Qt::Key_Down, Qt::ControlModifier), Press(Qt::Key_Down, Qt::ControlModifier), Press(Qt::Key_Space, Qt::ControlModifier), Press(Qt::Key_Space, Qt::ControlModifier), Press(Qt::Key_Space, Qt::ControlModifier)}, {0, 2}, 2, 0},
+        KeyCase{"CtrlSpaceTogglesAwayAllButOne", {Press(Qt::Key_Home), Press(Qt::Key_Down, Qt::ShiftModifier), Press(Qt::Key_Space, Qt::ControlModifier)}, {0}, 1, 0},
+        KeyCase{"SpaceSelectsTheFocusedRowAlone", {Press(Qt::Key_Home), Press(Qt::Key_End, Qt::ControlModifier), Press(Qt::Key_Space)}, {7}, 7, 7},
+        KeyCase{"TypeAheadFindsTheFirstLetters", {Press(Qt::Key_Home), Type("db2")}, {6}, 6, 6},
+        KeyCase{"TypeAheadIgnoresCase", {Press(Qt::Key_End), Type("CH")}, {3}, 3, 3},
+        KeyCase{"TypeAheadWrapsAround", {Press(Qt::Key_End), Type("a")}, {0}, 0, 0},
+        KeyCase{"OneLetterAgainStepsToTheNextMatch", {Press(Qt::Key_Home), Type("ddd")}, {6}, 6, 6},
+        KeyCase{"AnotherKeyStartsANewSearch", {Press(Qt::Key_Home), Type("d"), Press(Qt::Key_Home), Type("b")}, {1}, 1, 1},
+        KeyCase{"TypeAheadWithoutAMatchChangesNothing", {Press(Qt::Key_Home), Press(Qt::Key_Down), Type("zz")}, {1}, 1, 1}),
     CaseName());
+
+// A click fills the fields with row 0 and Down selects row 1: Modify replaced row 1 with a copy
+// of row 0 carrying the new password, and row 1's account was lost.
+TEST_F(ListMouseAndPages, ModifyAfterDownReplacesTheRowDownSelected)
+{
+    const std::vector<SSHHostInfo> hosts = Hosts(3);
+    WriteStore(hosts);
+    CMarrowfeldDlg dlg(dir_.path());
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 0);
+        QTest::keyClick(w.list, Qt::Key_Down);
+        EXPECT_EQ(w.Fields(), RowOf(hosts[1]));
+        w.password->setText("new password");
+        w.modify->click();
+        const SSHHostInfo modified(hosts[1].hostname(), hosts[1].port(), hosts[1].username(), "new password");
+        EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[0]), RowOf(hosts[2]), RowOf(modified)}));
+    });
+    EXPECT_EQ(writes_->Take(), 1);
+}
+
+// Keys that leave the selection as it was do not take back what the user typed.
+TEST_F(ListMouseAndPages, KeysThatKeepTheSelectionKeepTheEditedFields)
+{
+    const std::vector<SSHHostInfo> hosts = Hosts(3);
+    WriteStore(hosts);
+    CMarrowfeldDlg dlg(dir_.path());
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 2);
+        w.port->setText("2222");
+        w.list->setFocus();
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Left})
+            QTest::keyClick(w.list, key);
+        EXPECT_EQ(SelectedRows(w.list), std::vector<int>{2});
+        EXPECT_EQ(w.Fields(), (std::vector<std::string>{hosts[2].hostname(), "2222", "user2", "pw2"}));
+    });
+}
+
+// Delete and Modify act on the selected row: it stays in sight, in the inactive selection's
+// colour of the palette the desktop gives, while the user types into a field.
+TEST_F(ListMouseAndPages, SelectionStaysDrawnWhileAFieldHasTheFocus)
+{
+    WriteStore(Hosts(3));
+    CMarrowfeldDlg dlg(dir_.path());
+    RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 1);
+        w.server->setFocus();
+        ASSERT_FALSE(w.list->hasFocus());
+        const QColor inactive = QApplication::palette(w.list).color(QPalette::Inactive, QPalette::Highlight);
+        EXPECT_EQ(w.list->palette().color(QPalette::Inactive, QPalette::Highlight), inactive);
+        const QImage picture = w.list->viewport()->grab().toImage();
+        // Right in the last cell, clear of its text and of the grid lines.
+        const QRect cell = w.list->visualRect(w.list->model()->index(1, 3));
+        const QPoint inside(cell.right() - 4, cell.center().y());
+        ASSERT_NE(inactive, w.list->palette().color(QPalette::Inactive, QPalette::Base));
+        EXPECT_EQ(picture.pixelColor(inside), inactive) << "row 1 is not drawn selected";
+        const QRect other = w.list->visualRect(w.list->model()->index(0, 3));
+        EXPECT_EQ(picture.pixelColor(QPoint(other.right() - 4, other.center().y())),
+                  w.list->palette().color(QPalette::Inactive, QPalette::Base));
+    });
+}
 
 // 40 rows are more than the list shows at once: Page Down goes to the last row wholly in
 // view, then a page further; Page Up comes back the same way.

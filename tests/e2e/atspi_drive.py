@@ -15,6 +15,9 @@ Usage: atspi_drive.py PID COMMAND [ARG...]; PID is the program's process. Comman
   rows TITLE                    prints the list's column headings, then its rows (tab-separated)
   wait-rows TITLE               waits until "rows TITLE" would print the lines on stdin
   box-text TITLE                prints the text of the message box TITLE
+  menu-entries                  prints "listening", then waits until an entry of a menu of the
+                                process gets the focus (the caller moves it, e.g. with Down);
+                                prints the names of that menu's entries
   close TITLE                   closes the window through its Close action (its title bar's button)
 Every wait is bounded (E2E_TIMEOUT seconds, 40 if unset). Failures end with status 1 and say
 what was expected and what was seen.
@@ -144,6 +147,34 @@ def box_text(win):
     return text
 
 
+def menu_entries(pid):
+    """The names of the entries of the first menu of the process one of whose entries gets the
+    focus. A pop-up menu is no child of its application on the bus: it is found through the
+    event that its focused entry sends."""
+    from gi.repository import GLib
+    found = []
+
+    def focused(event):
+        source = event.source
+        if event.detail1 != 1 or source is None or source.getRole() != pyatspi.ROLE_MENU_ITEM:
+            return
+        if source.get_process_id() != pid or found:
+            return
+        found.extend(e.name for e in children(source.parent) if e.getRole() != pyatspi.ROLE_SEPARATOR)
+        pyatspi.Registry.stop()
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    print("listening", flush=True)
+    GLib.timeout_add(int(TIMEOUT * 1000), give_up)
+    pyatspi.Registry.start()
+    if not found:
+        raise Failure(f"no entry of a menu of process {pid} got the focus within {TIMEOUT:g}s")
+    return found
+
+
 def run(pid, command, args):
     if command == "titles":
         print(" ".join(f"\"{w.name}\"" for app in applications(pid) for w in children(app) if showing(w)) or "none")
@@ -186,6 +217,8 @@ def run(pid, command, args):
             raise Failure(f"{failure}: expected\n" + "\n".join(wanted) + "\nseen\n" + "\n".join(seen)) from None
     elif command == "box-text":
         print(box_text(window(pid, args[0])))
+    elif command == "menu-entries":
+        print("\n".join(menu_entries(pid)))
     elif command == "close":
         do_action(window(pid, args[0]), "Close")
     else:

@@ -53,7 +53,7 @@ def test_accessibility(accessible):
     text = at(s, app, "box-text", "错误")
     if text != "不能添加不完整信息":
         raise Failure("the text of the box \"错误\"", "不能添加不完整信息", text)
-    at(s, app, "press", "错误", "OK")
+    at(s, app, "press", "错误", "确定")
     at(s, app, "wait-gone", "错误")
     at(s, app, "wait-rows", DIALOG, lines=both)
     if (accounts / NAME).read_bytes() != after_add:

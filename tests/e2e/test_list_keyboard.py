@@ -1,8 +1,10 @@
 """The list as a person drives it by keyboard, with the focus it has after start-up: End and
 Home select the last and the first row, letters typed select the next server that starts with
-them, and none of it copies a row into the fields. A press dragged from one row to another
-selects the pressed row only and copies it, so Modify then acts on that row; a row picked by
-keyboard is the one Delete removes."""
+them, and a key that leaves one row selected copies it into the fields. A press dragged from
+one row to another selects the pressed row only and copies it, so Modify then acts on that row;
+a row picked by keyboard is the one Delete removes. A click on a row, Down and an edited
+password: Modify replaces the row Down selected, which stays drawn selected while the password
+field has the focus (it used to replace it with a copy of the clicked row)."""
 from session import DIALOG
 from store import wait_store, write_store
 
@@ -31,7 +33,7 @@ def test_list_keyboard(x11):
     x11.key("Home")
     x11.type("e", delay=20)
     dialog.wait_selected([4], "Home, then typing e")
-    dialog.expect_fields("after the keyboard selections", "", "22", "", "")
+    dialog.expect_fields("after the keyboard selections, the last of one row", *records[4])
 
     # Press on the second row, drag over the third to the fourth, release.
     x11.move(*dialog.row_point(1))
@@ -54,6 +56,20 @@ def test_list_keyboard(x11):
     dialog.wait_selected([4], "End after a click below the rows")
     dialog.click("delete")
     wait_store(accounts, modified[:4], "Delete of the row End selected")
+
+    # Click the first row, Down to the second, change its password, Modify.
+    dialog.expect_rows(4, "after the Delete")
+    dialog.click_row(0)
+    dialog.wait_selected([0], "a click on the first row")
+    x11.key("Down")
+    dialog.wait_selected([1], "Down after the click")
+    dialog.type_field("password", "pc-new")
+    dialog.wait_selected([1], "while the password field has the focus")
+    dialog.expect_fields("after Down and the new password", "charlie.example", "22", "c", "pc-new")
+    dialog.click("modify")
+    x11.answer_box(x11.expect_box("安全提示", app, PROMPT, "modify-after-down"), "Return")
+    wait_store(accounts, [records[0], records[3], records[4], ("charlie.example", "22", "c", "pc-new")],
+               "Modify after Down")
 
     x11.key("Escape")
     x11.wait_exit(app, "the dialog after Esc")

@@ -1,6 +1,6 @@
 """The program on a Wayland compositor (weston, headless) behaves as on X11: without an argument
-the warning comes first and the dialog, on the inherited directory's accounts, after OK; a
-second instance shows only "已经有一个实例在运行" and ends after OK; the first goes on, ends with
+the warning comes first and the dialog, on the inherited directory's accounts, after 确定 (OK); a
+second instance shows only "已经有一个实例在运行" and ends after 确定; the first goes on, ends with
 status 0 when its window is closed, and a new one starts afterwards. No process writes a single
 warning: what Wayland does not allow a client (placing its windows, activating them) is left to
 the compositor without a word. Driven through the accessibility bus, since a headless
@@ -29,17 +29,17 @@ def test_wayland(wayland_accessible):
     expect_text(at(s, first, "box-text", "警告"), "无法设置正确的工作目录!请在浏览器配置菜单中启动该程序",
                 "the text of the box \"警告\"")
     at(s, first, "no-window", DIALOG)
-    at(s, first, "press", "警告", "OK")
+    at(s, first, "press", "警告", "确定")
     at(s, first, "window", DIALOG)
     at(s, first, "wait-rows", DIALOG, lines=ROWS)
 
-    # A second instance in the same session: only the box, which ends it after OK.
+    # A second instance in the same session: only the box, which ends it after 确定.
     second = s.start(accounts, accounts)
     at(s, second, "window", "Error")
     expect_text(at(s, second, "box-text", "Error"), "已经有一个实例在运行", "the text of the second instance's box")
     at(s, second, "no-window", DIALOG)
-    at(s, second, "press", "Error", "OK")
-    s.wait_exit(second, "the second instance after OK")
+    at(s, second, "press", "Error", "确定")
+    s.wait_exit(second, "the second instance after 确定")
 
     # The first goes on as it was, and ends cleanly when its window is closed.
     s.expect_running(first, "the first instance after the second one ended")

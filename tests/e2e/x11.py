@@ -85,9 +85,12 @@ class X11Session(Session):
 
     def windows(self, title, program):
         """The visible windows of the process whose title is exactly title (xdotool reports
-        finding none as a failure; here it is an empty answer)."""
-        out = self.xdotool("search", "--all", "--onlyvisible", "--pid", program.pid, "--name", f"^{title}$", check=False)
-        return out.split()
+        finding none as a failure; here it is an empty answer). The title is read as
+        getwindowname reads it, from _NET_WM_NAME, UTF-8 in every locale: a search by name
+        reads WM_NAME, which a program started in a locale that is not UTF-8 fills with other
+        bytes."""
+        ids = self.xdotool("search", "--all", "--onlyvisible", "--pid", program.pid, check=False).split()
+        return [i for i in ids if self.xdotool("getwindowname", i, check=False).removesuffix("\n") == title]
 
     def has_window(self, title, program):
         return bool(self.windows(title, program))

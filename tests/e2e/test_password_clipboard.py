@@ -1,0 +1,78 @@
+"""Ctrl+C on the list as clipboard tools see it (xclip): a password cell is offered with the hint
+that clipboard managers and history tools skip (x-kde-passwordManagerHint: secret) and is gone
+from the clipboard 30 seconds later; another cell is offered as plain text, with no hint; a
+password whose place another program took meanwhile is left alone. Two waits of about half a
+minute each."""
+import time
+
+from session import DIALOG
+from store import write_store
+from waiting import Failure, wait_until
+
+HINT = "x-kde-passwordManagerHint"
+RECORD = ("10.0.0.1", "22", "root", "s3cret 密码")
+LIFETIME = 30
+
+
+def targets(x11):
+    """The formats the clipboard's owner offers; none when nobody owns it."""
+    return x11.run("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS", check=False, timeout=5).split()
+
+
+def copy_cell(x11, dialog, column, expected):
+    """Clicks the first row's cell in column and presses Ctrl+C; waits for the copy."""
+    x, y = dialog.row_point(0)
+    if column:
+        x = dialog.picture.client_left + dialog.picture.column_lines[column - 1] + 12
+    mark = x11.clipboard_mark()
+    x11.click_at(x, y)
+    x11.key("ctrl+c")
+    copied = x11.copied(mark, f"Ctrl+C on column {column}")
+    if copied != expected:
+        raise Failure(f"the copy of column {column}", repr(expected), repr(copied))
+    return time.monotonic()
+
+
+def expect_hint(x11, hinted, what):
+    offered = targets(x11)
+    if (HINT in offered) != hinted:
+        raise Failure(f"{what}: the clipboard's formats", f"{'with' if hinted else 'without'} {HINT}", offered)
+    if hinted:
+        hint = x11.run("xclip", "-o", "-selection", "clipboard", "-t", HINT, timeout=5)
+        if hint != "secret":
+            raise Failure(f"{what}: the hint's content", "secret", repr(hint))
+
+
+def sleep_until(moment):
+    time.sleep(max(0.0, moment - time.monotonic()))
+
+
+def test_password_clipboard(x11):
+    accounts = x11.directory()
+    write_store(accounts, [RECORD])
+    app = x11.start(accounts, accounts)
+    dialog = x11.dialog(x11.wait_window(DIALOG, app))
+    dialog.expect_rows(1, "one account")
+
+    copy_cell(x11, dialog, 0, RECORD[0])
+    expect_hint(x11, False, "the server's copy")
+
+    copied = copy_cell(x11, dialog, 3, RECORD[3])
+    expect_hint(x11, True, "the password's copy")
+    x11.shot("password-copied")
+    # Still there well before its time, gone a little after it.
+    sleep_until(copied + LIFETIME - 10)
+    if x11.clipboard() != RECORD[3]:
+        raise Failure("the password on the clipboard 20 s after the copy", repr(RECORD[3]), repr(x11.clipboard()))
+    wait_until("the password to leave the clipboard", lambda: True if not targets(x11) else None,
+               "no owner of the clipboard", lambda: targets(x11), timeout=LIFETIME + 15 - (time.monotonic() - copied))
+
+    # Another program takes the clipboard after the password was copied: its text stays.
+    copied = copy_cell(x11, dialog, 3, RECORD[3])
+    mark = x11.clipboard_mark()
+    sleep_until(copied + LIFETIME + 5)
+    if x11.clipboard() != mark:
+        raise Failure("the other program's text, after the password's time", repr(mark), repr(x11.clipboard()))
+
+    x11.key("Escape")
+    x11.wait_exit(app, "the dialog after Esc")

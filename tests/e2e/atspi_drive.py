@@ -27,7 +27,7 @@ import sys
 
 import pyatspi
 
-from waiting import Failure, wait_until
+from waiting import TIMEOUT, Failure, wait_until
 
 
 def bounded(what, look):

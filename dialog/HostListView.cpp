@@ -170,7 +170,7 @@ void HostListView::keyPressEvent(QKeyEvent* event)
     HandleKey(event);
     const std::vector<int> after = SelectedRows();
     if (after.size() == 1 && after != before)
-        emit rowChosen(after.front());
+        emit rowPicked(after.front());
 }
 
 void HostListView::HandleKey(QKeyEvent* event)
@@ -321,7 +321,7 @@ void HostListView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !leftPressed_)
         return;
     leftPressed_ = false;
-    emit rowChosen(rowAt(pressPoint_.y()));
+    emit rowClicked(rowAt(pressPoint_.y()));
 }
 
 void HostListView::mouseDoubleClickEvent(QMouseEvent* event)

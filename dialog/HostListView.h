@@ -37,10 +37,11 @@ public:
     std::vector<int> SelectedRows() const; // ascending
 
 signals:
-    // A row whose values the user asked for. A left click reports, at its release, the row
-    // under the press (-1 when it hit none), whatever it did to the selection; a key reports
-    // the one row it left selected.
-    void rowChosen(int row);
+    // A left click, at its release: the row under the press (-1 when it hit none), whatever
+    // the press did to the selection.
+    void rowClicked(int row);
+    // A key that left exactly one row selected, where another set was selected before: that row.
+    void rowPicked(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

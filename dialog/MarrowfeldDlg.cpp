@@ -60,7 +60,9 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     NameFieldsAfterLabels(*this);
     GiveCloseAction(*this);
 
-    connect(hostList_, &HostListView::rowChosen, this,
+    connect(hostList_, &HostListView::rowClicked, this,
+            [this](int row) { RunSlot([this, row] { OnNMClickHostList(row); }); });
+    connect(hostList_, &HostListView::rowPicked, this,
             [this](int row) { RunSlot([this, row] { CopyRowToFields(row); }); });
     connect(Control<QPushButton>(controls, IDC_ADD_BUTTON), &QPushButton::clicked, this,
             [this] { RunSlot([this] { OnBnClickedAdd(); }); });
@@ -115,6 +117,14 @@ void CMarrowfeldDlg::OnInitDialog()
 }
 
 void CMarrowfeldDlg::RefreshHostList() { hostModel_->SetHosts(store_->host_list_); }
+
+void CMarrowfeldDlg::OnNMClickHostList(int row)
+{
+    // A Ctrl-click that took its row out of a selection of two leaves the other selected:
+    // Modify and Delete would act on that one, so the fields show it, not the clicked row.
+    const std::vector<int> selected = hostList_->SelectedRows();
+    CopyRowToFields(selected.size() == 1 ? selected.front() : row);
+}
 
 void CMarrowfeldDlg::CopyRowToFields(int row)
 {

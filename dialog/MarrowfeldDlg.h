@@ -56,9 +56,12 @@ public:
     void ReplaceHostList(std::vector<SSHHostInfo> hosts);
 
 public slots:
-    // A row chosen in the list, by a click or by keyboard: copies its four texts (none: empty
-    // texts) into the four fields. A row with a value too long for a field is not copied: the
-    // fields are emptied and the user is told why.
+    // A click on the list, on row (-1: below the rows): copies into the fields the one row left
+    // selected, else the clicked row (none: empty texts).
+    void OnNMClickHostList(int row);
+    // A row picked in the list (by a click, or by a key that left it alone selected): copies its
+    // four texts (none: empty texts) into the four fields. A row with a value too long for a
+    // field is not copied: the fields are emptied and the user is told why.
     void CopyRowToFields(int row);
     // The commands (MarrowfeldDlgCommands.cpp).
     void OnBnClickedAdd();

@@ -309,6 +309,24 @@ TEST_F(CommandsTest, ModifyWithTwoRowsSelectedDoesNothing)
     EXPECT_TRUE(boxes_.Shown().empty());
 }
 
+// Rows 0 and 1 selected, then row 1 Ctrl-clicked away: the fields showed row 1 while row 0
+// stayed selected, and Modify replaced row 0 with row 1's values. Now they show row 0.
+TEST_F(CommandsTest, ModifyAfterACtrlClickThatLeavesOneRowReplacesThatRow)
+{
+    const std::vector<SSHHostInfo> initial = Hosts(3);
+    const SSHHostInfo modified(initial[0].hostname(), initial[0].port(), initial[0].username(), "new password");
+    const After after = Run(initial, [&](DialogWidgets& w) {
+        ClickRow(w.list, 0);
+        ClickRow(w.list, 1, Qt::ControlModifier);
+        ClickRow(w.list, 1, Qt::ControlModifier);
+        EXPECT_EQ(w.Fields(), RowOf(initial[0]));
+        w.password->setText("new password");
+        w.modify->click();
+    });
+    ExpectSaved(after, {initial[1], initial[2], modified});
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
 TEST_F(CommandsTest, ModifyOfTheSecondOfThreeMakesItTheLast)
 {
     const std::vector<SSHHostInfo> initial = Hosts(3);

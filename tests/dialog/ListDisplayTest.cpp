@@ -138,6 +138,10 @@ TEST_F(ListDisplayTest, CtrlAndShiftClickSelectSeveralRowsAndEachCopiesItsRow)
         ClickRow(w.list, 3, Qt::ControlModifier); // taken out of the selection, still copied
         EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{4, 5}));
         EXPECT_EQ(w.Fields(), RowOf(hosts[3]));
+        // Taken out so that one row is left: that row, which Modify and Delete act on.
+        ClickRow(w.list, 4, Qt::ControlModifier);
+        EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{5}));
+        EXPECT_EQ(w.Fields(), RowOf(hosts[5]));
         // Ctrl with Shift adds the range to what is selected.
         ClickRow(w.list, 1, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(SelectedRows(w.list), (std::vector<int>{1, 2, 3, 4, 5}));

@@ -90,9 +90,7 @@ void CMarrowfeldDlg::OnInitDialog()
     // The browser starts the program with one argument, the directory of "private_ssh.xml".
     // Without it the store is read from and written to the inherited working directory.
     if (!directory_ || ::chdir(directory_->c_str()) != 0)
-        ShowMessageBox({this, QStringLiteral("警告"),
-                        QStringLiteral("无法设置正确的工作目录!请在浏览器配置菜单中启动该程序"), QMessageBox::Warning,
-                        QMessageBox::Ok});
+        ShowOwnBox("警告", QMessageBox::Warning, "无法设置正确的工作目录!请在浏览器配置菜单中启动该程序");
 
     // Column widths from the list's width while it is still empty (no scroll bar), once.
     const double width = hostList_->ClientWidth();
@@ -138,8 +136,7 @@ void CMarrowfeldDlg::CopyRowToFields(int row)
         // Empty rather than left as they were: Modify would replace this row with another's values.
         for (QLineEdit* field : fields)
             field->clear();
-        ShowMessageBox({this, QStringLiteral("警告"), QStringFromBytes(TooLongText(tooLong)), QMessageBox::Warning,
-                        QMessageBox::Ok});
+        ShowOwnBox("警告", QMessageBox::Warning, TooLongText(tooLong));
         return;
     }
     // Row -1, a click below the last row, empties the fields.

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 
 #include "AddressCheck.h"
-#include "ByteText.h"
 #include "FieldText.h"
 #include "HostListView.h"
 #include "MarrowfeldDlg.h"
@@ -64,8 +63,7 @@ bool CMarrowfeldDlg::ValidateFields()
     const std::string user = FieldText(*userEdit_);
     const std::string password = FieldText(*passwordEdit_);
     if (server.empty() || port.empty() || user.empty() || password.empty()) {
-        ShowMessageBox({this, QStringLiteral("错误"), QStringLiteral("不能添加不完整信息"), QMessageBox::Critical,
-                        QMessageBox::Ok});
+        ShowOwnBox("错误", QMessageBox::Critical, "不能添加不完整信息");
         return false;
     }
     if (IsNumericAddress(server))

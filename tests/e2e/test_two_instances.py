@@ -129,6 +129,9 @@ def test_a_save_held_up_in_another_instance(x11):
         x11.expect_no_window(title, a)
     if tracer.poll() is not None:
         raise Failure("strace on A", "still attached", f"ended with status {tracer.returncode}")
+    # Let A go before it ends: a traced process cannot run its own leak check (sanitizer build).
+    tracer.terminate()
+    x11.wait("strace to let A go", lambda: True if not traced(a.pid) else None)
 
     for program, window in ((a, window_a), (b, window_b)):
         x11.close(window)

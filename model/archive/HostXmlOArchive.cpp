@@ -9,6 +9,8 @@
 #include <boost/archive/impl/basic_xml_oarchive.ipp>
 #include <boost/archive/impl/xml_oarchive_impl.ipp>
 
+#include "XmlTagName.h"
+
 // A derived archive needs the library's archive templates instantiated for it.
 template class boost::archive::detail::archive_serializer_map<HostXmlOArchive>;
 template class boost::archive::basic_xml_oarchive<HostXmlOArchive>;
@@ -16,44 +18,23 @@ template class boost::archive::xml_oarchive_impl<HostXmlOArchive>;
 
 namespace host_xml_detail {
 
-CrLfStringBuf::CrLfStringBuf(SecretString& out) : out_(out)
-{
-    const std::size_t used = out_.size();
-    out_.resize(std::max(out_.capacity(), used + 4096));
-    cur_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
-}
-
-CrLfStringBuf::~CrLfStringBuf()
-{
-    out_.resize(static_cast<std::size_t>(cur_ - out_.data()));
-}
-
-void CrLfStringBuf::Grow(std::size_t n)
-{
-    const std::size_t used = static_cast<std::size_t>(cur_ - out_.data());
-    out_.resize(std::max(out_.size() * 2, used + n));
-    cur_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
-}
-
 // Whole runs between line feeds at a time.
-void CrLfStringBuf::AppendCrLf(const char* s, std::size_t n)
+void CrLfStreamBuf::AppendCrLf(const char* s, std::size_t n)
 {
     const char* const end = s + n;
     while (s != end) {
         const char* lf = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
         if (lf == nullptr) {
-            Append(s, static_cast<std::size_t>(end - s));
+            out_.Append(s, static_cast<std::size_t>(end - s));
             return;
         }
-        Append(s, static_cast<std::size_t>(lf - s));
-        Append("\r\n", 2);
+        out_.Append(s, static_cast<std::size_t>(lf - s));
+        out_.Append("\r\n", 2);
         s = lf + 1;
     }
 }
 
-CrLfStringBuf::int_type CrLfStringBuf::overflow(int_type c)
+CrLfStreamBuf::int_type CrLfStreamBuf::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
@@ -62,7 +43,7 @@ CrLfStringBuf::int_type CrLfStringBuf::overflow(int_type c)
     return c;
 }
 
-std::streamsize CrLfStringBuf::xsputn(const char* s, std::streamsize n)
+std::streamsize CrLfStreamBuf::xsputn(const char* s, std::streamsize n)
 {
     AppendCrLf(s, static_cast<std::size_t>(n));
     return n;
@@ -72,8 +53,8 @@ std::streamsize CrLfStringBuf::xsputn(const char* s, std::streamsize n)
 
 // no_header: the header and the closing root tag are written here and in Finish(), since the
 // library's destructor would write the closing tag through this class after it is gone.
-HostXmlOArchive::HostXmlOArchive(SecretString& out)
-    : CrLfStringStream(out), base(stream, boost::archive::no_header)
+HostXmlOArchive::HostXmlOArchive(SecretBuffer& out)
+    : CrLfStream(out), base(stream, boost::archive::no_header)
 {
     init();
 }
@@ -88,14 +69,70 @@ void HostXmlOArchive::Finish()
 void HostXmlOArchive::put(char c)
 {
     if (c == '\n')
-        buf.Append("\r\n", 2);
+        out.Append("\r\n", 2);
     else
-        buf.Append(c);
+        out.Append(c);
 }
 
 void HostXmlOArchive::put(const char* s)
 {
     buf.AppendCrLf(s, std::strlen(s));
+}
+
+char* HostXmlOArchive::LineBreak(char* to, unsigned depth)
+{
+    *to++ = '\r';
+    *to++ = '\n';
+    for (; depth != 0; --depth) // a tab or two: no call to memset for them
+        *to++ = '\t';
+    return to;
+}
+
+// A valid name holds nothing that the library's escaping of it would change.
+void HostXmlOArchive::save_start(const char* name)
+{
+    if (name == nullptr)
+        return;
+    const std::size_t length = CheckedXmlTagName(name);
+    end_preamble();
+    char* to = out.Room(2 + depth_ + 1 + length);
+    if (depth_ > 0)
+        to = LineBreak(to, depth_);
+    ++depth_;
+    *to++ = '<';
+    std::memcpy(to, name, length);
+    out.Advance(to + length);
+    tag_open_ = true;
+    end_own_line_ = false;
+}
+
+void HostXmlOArchive::save_end(const char* name)
+{
+    if (name == nullptr)
+        return;
+    const std::size_t length = CheckedXmlTagName(name);
+    end_preamble();
+    --depth_;
+    char* to = out.Room(2 + depth_ + 2 + length + 1 + 2);
+    if (end_own_line_)
+        to = LineBreak(to, depth_);
+    end_own_line_ = true;
+    *to++ = '<';
+    *to++ = '/';
+    std::memcpy(to, name, length);
+    to += length;
+    *to++ = '>';
+    if (depth_ == 0)
+        to = LineBreak(to, 0);
+    out.Advance(to);
+}
+
+void HostXmlOArchive::end_preamble()
+{
+    if (tag_open_) {
+        out.Append('>');
+        tag_open_ = false;
+    }
 }
 
 void HostXmlOArchive::save(const char* s)
@@ -122,7 +159,7 @@ void HostXmlOArchive::SaveEscaped(const char* s, std::size_t n)
     while (s != end) {
         // A block at a time, with room for the longest escape of each of its bytes.
         const std::size_t block = std::min<std::size_t>(static_cast<std::size_t>(end - s), 64 * 1024);
-        char* to = buf.Room(block * 6);
+        char* to = out.Room(block * 6);
         for (const char* const stop = s + block; s != stop; ++s) {
             const char c = *s;
             if (!special[static_cast<unsigned char>(c)]) {
@@ -142,7 +179,7 @@ void HostXmlOArchive::SaveEscaped(const char* s, std::size_t n)
             std::memcpy(to, escape, length);
             to += length;
         }
-        buf.Advance(to);
+        out.Advance(to);
     }
 }
 
@@ -150,12 +187,12 @@ void HostXmlOArchive::SaveEscaped(const char* s, std::size_t n)
 // negative, no plus sign, no grouping.
 void HostXmlOArchive::SaveNumber(long long v)
 {
-    char* to = buf.Room(24);
-    buf.Advance(std::to_chars(to, to + 24, v).ptr);
+    char* to = out.Room(24);
+    out.Advance(std::to_chars(to, to + 24, v).ptr);
 }
 
 void HostXmlOArchive::SaveNumber(unsigned long long v)
 {
-    char* to = buf.Room(24);
-    buf.Advance(std::to_chars(to, to + 24, v).ptr);
+    char* to = out.Room(24);
+    out.Advance(std::to_chars(to, to + 24, v).ptr);
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -12,7 +13,7 @@
 #include "FileRead.h"
 #include "FileUpdate.h"
 #include "HostArchive.h"
-#include "SecretString.h"
+#include "SecretBuffer.h"
 #include "StaleStagedFiles.h"
 
 namespace {
@@ -94,8 +95,9 @@ bool SSHHostStore::SaveHosts()
 // the rename, one more look, since programs that take no lock may have written meanwhile.
 SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
 {
-    SecretString bytes;
-    WriteHostArchive(list, bytes); // before the lock, which others may be waiting for
+    SecretBuffer file;
+    WriteHostArchive(list, file); // before the lock, which others may be waiting for
+    const std::string_view bytes = file.view();
     try {
         FileUpdate update(kFileName);
         if (const std::error_code why = update.Begin())

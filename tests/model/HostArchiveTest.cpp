@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "HostArchive.h"
+#include "HostXmlOArchive.h"
+#include "SecretBuffer.h"
 #include "TestFiles.h"
 
 namespace {
@@ -147,6 +149,66 @@ TEST(HostArchiveRoundTrip, SameBytesAsTheLibrarysWriter)
         EXPECT_TRUE(ours == LibraryWriterBytes(list)) << "list of " << list.size() << " records";
         EXPECT_EQ(Read(ours), list);
     }
+}
+
+// What an archive makes of a list and then one number under a name: the bytes (line feeds as
+// CR LF), or the text of its exception.
+template <class Write>
+std::string ElementOutcome(const char* name, Write write)
+{
+    try {
+        return write([name](auto& ar) {
+            const int value = 7;
+            std::vector<int> outer = {1};
+            ar << boost::serialization::make_nvp("outer", outer);
+            ar << boost::serialization::make_nvp(name, value);
+        });
+    } catch (const std::exception& e) {
+        return std::string("failure: ") + e.what();
+    }
+}
+
+// The archive checks element names itself, once per name and character with a table built
+// once, instead of the library's check: every name must pass or fail as the library's writer
+// has it, with its text.
+TEST(HostArchiveLayout, TagNamesAreCheckedAsTheLibraryChecksThem)
+{
+    const char* const names[] = {
+        "hostname_", "a.b-c_9", "9lives", "-", "", "\xb7\xfe\xce\xf1", "caf\xc3\xa9", "ABCxyz",
+        // refused
+        "a b", "a:b", "a<b", "a>b", "a&b", "a\"b", "tab\t", "line\n", "@", "a/b", "\x7f", "\x01", "ok\x1f",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        const std::string ours = ElementOutcome(name, [](auto body) {
+            SecretBuffer file;
+            {
+                HostXmlOArchive ar(file);
+                body(ar);
+                ar.Finish();
+            }
+            return std::string(file.view());
+        });
+        const std::string library = ElementOutcome(name, [](auto body) {
+            std::ostringstream os;
+            {
+                boost::archive::xml_oarchive ar(os);
+                body(ar);
+            }
+            std::string file;
+            for (char c : os.str())
+                file += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            return file;
+        });
+        EXPECT_EQ(ours, library);
+    }
+    EXPECT_EQ(ElementOutcome("a b", [](auto body) {
+                  SecretBuffer file;
+                  HostXmlOArchive ar(file);
+                  body(ar);
+                  return std::string();
+              }),
+              "failure: Invalid XML tag name");
 }
 
 TEST(HostArchiveRead, LayoutsThatReadAlike)

@@ -94,6 +94,11 @@ bool FileUpdate::Holds(const std::optional<FileVersion>& expected)
     return expected->digest == now_version_->digest;
 }
 
+bool FileUpdate::HasStampOf(const FileVersion& expected) const
+{
+    return now_version_ && now_version_->stamp == expected.stamp;
+}
+
 std::optional<FileVersion> FileUpdate::Found()
 {
     if (now_version_ && !now_version_->digest && StampMayHideChange(*now_version_))

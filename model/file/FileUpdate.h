@@ -42,6 +42,8 @@ public:
     // Whether the last look found expected: no file (nullopt), or that version, told by its
     // stamp, or by its bytes where the stamp cannot tell (StampMayHideChange).
     bool Holds(const std::optional<FileVersion>& expected);
+    // Whether the last look found a file with the stamp of expected; its bytes are not read.
+    bool HasStampOf(const FileVersion& expected) const;
     // The version the last look found (nullopt: no file), with its bytes' digest where its stamp
     // could not tell a later change.
     std::optional<FileVersion> Found();

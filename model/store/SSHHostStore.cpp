@@ -102,25 +102,40 @@ SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
         FileUpdate update(kFileName);
         if (const std::error_code why = update.Begin())
             return LeadsToNothingReadable(why) ? Unreadable(why) : Failed(why);
+        // The file is still the one this store knows when its stamp is; where the stamp cannot
+        // tell, the bytes are compared, and they need be only once: at the look just before the
+        // rename, which compares them anyway. Back-to-back saves then read the file once, not
+        // twice. A file that did change costs one staged file, and the next round compares first.
+        bool compare_at_last_look = seen_ == Seen::kVersion;
         for (int round = 0; round < kMaxRounds; ++round) {
             // A file that is there but cannot be read is never replaced: it may hold accounts.
             if (const std::error_code why = update.Look()) {
                 seen_ = Seen::kUnreadable;
                 return Unreadable(why);
             }
-            if (!StillAsSeen(update)) {
-                if (std::optional<SaveResult> stop = ReadAgain(update))
-                    return *stop;
+            const bool checked_before_staging = !(compare_at_last_look && update.HasStampOf(seen_version_));
+            std::optional<FileVersion> before = seen_version_;
+            if (checked_before_staging) {
+                if (!StillAsSeen(update)) {
+                    if (std::optional<SaveResult> stop = ReadAgain(update))
+                        return *stop;
+                }
+                before = update.Found();
             }
-            const std::optional<FileVersion> before = update.Found();
-            if (const std::error_code why = update.Stage(bytes))
-                return Failed(why);
+            if (const std::error_code why = update.Stage(bytes)) {
+                // A refusal is reported for the file this store knows; one that changed is read.
+                if (checked_before_staging || update.Holds(before))
+                    return Failed(why);
+                compare_at_last_look = false;
+                continue;
+            }
             if (!update.Look() && update.Holds(before)) {
                 Remember(update.Commit(bytes));
                 return Result(SaveResult::Outcome::kSaved);
             }
-            // Changed while the new file was written: it is dropped, and the next round reads
-            // the file again.
+            // Changed before or while the new file was written: it is dropped, and the next
+            // round reads the file again.
+            compare_at_last_look = false;
         }
         // It changed under every round: what it holds now is shown, for the change to be made again.
         if (const std::error_code why = update.Look()) {

@@ -1,7 +1,6 @@
 #include "HostXmlOArchive.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include <boost/archive/impl/basic_xml_oarchive.ipp>
 #include <boost/archive/impl/xml_oarchive_impl.ipp>
 
+#include "XmlEscape.h"
 #include "XmlTagName.h"
 
 // A derived archive needs the library's archive templates instantiated for it.
@@ -79,29 +79,55 @@ void HostXmlOArchive::put(const char* s)
     buf.AppendCrLf(s, std::strlen(s));
 }
 
-char* HostXmlOArchive::LineBreak(char* to, unsigned depth)
+namespace {
+
+// Room for a line end and the tabs of a depth, written eight at a time.
+std::size_t LineBreakRoom(unsigned depth)
+{
+    return 2 + std::max(depth, 8u);
+}
+
+inline char* LineBreak(char* to, unsigned depth)
 {
     *to++ = '\r';
     *to++ = '\n';
-    for (; depth != 0; --depth) // a tab or two: no call to memset for them
-        *to++ = '\t';
-    return to;
+    if (depth > 8)
+        return std::fill_n(to, depth, '\t');
+    std::memcpy(to, "\t\t\t\t\t\t\t\t", 8);
+    return to + depth;
 }
 
-// A valid name holds nothing that the library's escaping of it would change.
+// Names are short: two overlapping words, not a call to memcpy. A valid name holds nothing that
+// the library's escaping of it would change.
+inline char* CopyName(const char* name, std::size_t length, char* to)
+{
+    if (length >= 8 && length <= 16) {
+        std::memcpy(to, name, 8);
+        std::memcpy(to + length - 8, name + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        std::memcpy(to, name, 4);
+        std::memcpy(to + length - 4, name + length - 4, 4);
+    } else {
+        std::memcpy(to, name, length);
+    }
+    return to + length;
+}
+
+} // namespace
+
 void HostXmlOArchive::save_start(const char* name)
 {
     if (name == nullptr)
         return;
     const std::size_t length = CheckedXmlTagName(name);
-    end_preamble();
-    char* to = out.Room(2 + depth_ + 1 + length);
+    char* to = out.Room(1 + LineBreakRoom(depth_) + 1 + length);
+    if (tag_open_)
+        *to++ = '>';
     if (depth_ > 0)
         to = LineBreak(to, depth_);
-    ++depth_;
     *to++ = '<';
-    std::memcpy(to, name, length);
-    out.Advance(to + length);
+    out.Advance(CopyName(name, length, to));
+    ++depth_;
     tag_open_ = true;
     end_own_line_ = false;
 }
@@ -111,28 +137,21 @@ void HostXmlOArchive::save_end(const char* name)
     if (name == nullptr)
         return;
     const std::size_t length = CheckedXmlTagName(name);
-    end_preamble();
     --depth_;
-    char* to = out.Room(2 + depth_ + 2 + length + 1 + 2);
+    char* to = out.Room(1 + LineBreakRoom(depth_) + 2 + length + 1 + LineBreakRoom(0));
+    if (tag_open_)
+        *to++ = '>';
     if (end_own_line_)
         to = LineBreak(to, depth_);
-    end_own_line_ = true;
     *to++ = '<';
     *to++ = '/';
-    std::memcpy(to, name, length);
-    to += length;
+    to = CopyName(name, length, to);
     *to++ = '>';
     if (depth_ == 0)
         to = LineBreak(to, 0);
     out.Advance(to);
-}
-
-void HostXmlOArchive::end_preamble()
-{
-    if (tag_open_) {
-        out.Append('>');
-        tag_open_ = false;
-    }
+    tag_open_ = false;
+    end_own_line_ = true;
 }
 
 void HostXmlOArchive::save(const char* s)
@@ -145,42 +164,20 @@ void HostXmlOArchive::save(const std::string& s)
     SaveEscaped(s.data(), s.size());
 }
 
-// The library's escapes for the five XML special characters; every other byte as it is, a
-// line feed as CR LF.
 void HostXmlOArchive::SaveEscaped(const char* s, std::size_t n)
 {
-    static const auto special = [] {
-        std::array<bool, 256> table{};
-        for (unsigned char c : {'<', '>', '&', '"', '\'', '\n'})
-            table[c] = true;
-        return table;
-    }();
-    const char* const end = s + n;
-    while (s != end) {
-        // A block at a time, with room for the longest escape of each of its bytes.
-        const std::size_t block = std::min<std::size_t>(static_cast<std::size_t>(end - s), 64 * 1024);
-        char* to = out.Room(block * 6);
-        for (const char* const stop = s + block; s != stop; ++s) {
-            const char c = *s;
-            if (!special[static_cast<unsigned char>(c)]) {
-                *to++ = c;
-                continue;
-            }
-            const char* escape;
-            std::size_t length;
-            switch (c) {
-            case '<': escape = "&lt;"; length = 4; break;
-            case '>': escape = "&gt;"; length = 4; break;
-            case '&': escape = "&amp;"; length = 5; break;
-            case '"': escape = "&quot;"; length = 6; break;
-            case '\'': escape = "&apos;"; length = 6; break;
-            default: escape = "\r\n"; length = 2; break;
-            }
-            std::memcpy(to, escape, length);
-            to += length;
-        }
-        out.Advance(to);
+    constexpr std::size_t kBlock = 64 * 1024;
+    if (n <= kBlock) {
+        out.Advance(EscapeXmlText(s, n, out.Room(n * 6 + 8)));
+        return;
     }
+    const char* const end = s + n;
+    do {
+        // A block at a time, with room for the longest escape of each of its bytes.
+        const std::size_t block = std::min(static_cast<std::size_t>(end - s), kBlock);
+        out.Advance(EscapeXmlText(s, block, out.Room(block * 6 + 8)));
+        s += block;
+    } while (s != end);
 }
 
 // Decimal digits as the library's classic-locale stream writes them: a minus sign when

@@ -75,7 +75,13 @@ protected:
     // a table lookup per character here, where the library builds its table anew for each one.
     void save_start(const char* name);
     void save_end(const char* name);
-    void end_preamble();
+    void end_preamble()
+    {
+        if (tag_open_) {
+            out.Append('>');
+            tag_open_ = false;
+        }
+    }
 
     template <class T>
     void save(const T& t)
@@ -103,7 +109,6 @@ private:
     void SaveNumber(unsigned long v) { SaveNumber(static_cast<unsigned long long>(v)); }
     void SaveNumber(unsigned short v) { SaveNumber(static_cast<unsigned long long>(v)); }
     void SaveEscaped(const char* s, std::size_t n);
-    static char* LineBreak(char* to, unsigned depth);
 
     unsigned depth_ = 0;
     bool tag_open_ = false;     // a start tag written without its ">"

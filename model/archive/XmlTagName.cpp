@@ -24,14 +24,24 @@ constexpr std::array<Kind, 256> kKinds = [] {
     return kinds;
 }();
 
+Kind KindOf(char c)
+{
+    return kKinds[static_cast<unsigned char>(c)];
+}
+
+[[noreturn]] void Refuse()
+{
+    throw boost::archive::xml_archive_exception(boost::archive::xml_archive_exception::xml_archive_tag_name_error);
+}
+
 } // namespace
 
 std::size_t CheckedXmlTagName(const char* name)
 {
     const char* end = name;
-    while (kKinds[static_cast<unsigned char>(*end)] == kAllowed)
+    while (KindOf(*end) == kAllowed)
         ++end;
     if (*end != '\0')
-        throw boost::archive::xml_archive_exception(boost::archive::xml_archive_exception::xml_archive_tag_name_error);
+        Refuse();
     return static_cast<std::size_t>(end - name);
 }

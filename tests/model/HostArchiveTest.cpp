@@ -151,6 +151,24 @@ TEST(HostArchiveRoundTrip, SameBytesAsTheLibrarysWriter)
     }
 }
 
+// The archive escapes values itself: each special byte and its neighbours in value, at every
+// place of short values of every length, must be written as the library writes them.
+TEST(HostArchiveRoundTrip, ValuesOfEveryShortLengthAreEscapedAsTheLibraryEscapesThem)
+{
+    const std::string bytes = std::string("<>&\"'\n") + "=?%(!#\t\r" + std::string(1, '\0') + "\x80\xbe\xa6";
+    std::vector<SSHHostInfo> list;
+    for (std::size_t length = 1; length <= 24; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (char c : bytes) {
+                std::string value(length, 'v');
+                value[at] = c;
+                list.emplace_back(value, 1, value.substr(at), value.substr(0, at));
+            }
+        }
+    }
+    EXPECT_TRUE(WriteHostArchive(list) == LibraryWriterBytes(list));
+}
+
 // What an archive makes of a list and then one number under a name: the bytes (line feeds as
 // CR LF), or the text of its exception.
 template <class Write>

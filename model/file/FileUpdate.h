@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,7 @@ private:
     FoundFile now_;                   // what the last look found, open for reading
     std::optional<FileVersion> now_version_;
     std::unique_ptr<StagedFile> staged_;
+    std::uint64_t staged_digest_ = 0; // of the bytes written to it
     UniqueFd writable_;               // the old file, open for writing
     bool in_place_ = false;
 };

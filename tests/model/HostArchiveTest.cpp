@@ -1,6 +1,7 @@
 // The bytes of private_ssh.xml: what the writer produces and what the reader takes back.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,6 +228,40 @@ TEST(HostArchiveLayout, TagNamesAreCheckedAsTheLibraryChecksThem)
                   return std::string();
               }),
               "failure: Invalid XML tag name");
+}
+
+// A name built at run time may take the place of another at the same address: it is checked
+// for what it holds, as every name is, not taken for the name checked there before.
+TEST(HostArchiveLayout, ANameInThePlaceOfAnotherIsCheckedForItsOwnBytes)
+{
+    const struct {
+        const char* good;
+        const char* bad;
+    } cases[] = {
+        {"item", "it m"}, {"port_", "port:"}, {"good.name", "good name"}, {"sixteen_bytes_ok", "sixteen_bytes<k"},
+        {"a_name_of_16_by", "a_name_of_16_b\t"}, {"abc", "a c"}, {"seventeen_bytes_x", "seventeen bytes_x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        char name[32];
+        SecretBuffer file;
+        HostXmlOArchive ar(file);
+        const int value = 1;
+        std::strcpy(name, c.good);
+        ar << boost::serialization::make_nvp(name, value);
+        std::strcpy(name, c.bad);
+        try {
+            ar << boost::serialization::make_nvp(name, value);
+            ADD_FAILURE() << "written";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid XML tag name");
+        }
+        std::strcpy(name, c.good);
+        ar << boost::serialization::make_nvp(name, value);
+        ar.Finish();
+        EXPECT_NE(std::string(file.view()).find(std::string("<") + c.good + ">1</" + c.good + ">\r\n<" + c.good + ">"),
+                  std::string::npos);
+    }
 }
 
 TEST(HostArchiveRead, LayoutsThatReadAlike)

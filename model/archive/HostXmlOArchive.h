@@ -41,11 +41,12 @@ struct CrLfStream {
 } // namespace host_xml_detail
 
 // The library's XML output archive, writing into a buffer that is wiped when it is let go. The
-// library still decides every element, attribute, count and line; the primitives it calls
-// through the most derived archive (characters, escaped text values and numbers, and the start
-// and end of each element) append whole runs to the buffer instead of passing each character
-// through the stream, and each line feed becomes CR LF as it is written. The closing root tag
-// is written by Finish(), not by the destructor.
+// library still decides every element, attribute and count, and when each element starts and
+// ends; the primitives it calls through the most derived archive (characters, escaped text
+// values and numbers, and the start and end of an element, with the library's breaks, tabs and
+// name check) append whole runs to the buffer instead of passing each character through the
+// stream, and each line feed becomes CR LF as it is written. The closing root tag is written by
+// Finish(), not by the destructor.
 class HostXmlOArchive : private host_xml_detail::CrLfStream,
                         public boost::archive::xml_oarchive_impl<HostXmlOArchive> {
     using base = boost::archive::xml_oarchive_impl<HostXmlOArchive>;

@@ -125,8 +125,8 @@ awk -v huge="$huge" '
     print "|---|---|---|---|---|---|"
     row("SaveHosts, 1,000 records / durable write of the same bytes", "store:SaveHosts/1000", "store:DurableWrite/1000", 1.5, "ms")
     row("SaveHosts, 100,000 records / durable write of the same bytes", "store:SaveHosts/100000", "store:DurableWrite/100000", 2.0, "ms")
-    row("SaveHosts, 1,000 records, CPU time / the durable write's", "store-cpu:SaveHosts/1000", "store-cpu:DurableWrite/1000", 0, "ms")
-    row("SaveHosts, 100,000 records, CPU time / the durable write's", "store-cpu:SaveHosts/100000", "store-cpu:DurableWrite/100000", 0, "ms")
+    row("SaveHosts, 1,000 records, CPU time / CPU time of the durable write", "store-cpu:SaveHosts/1000", "store-cpu:DurableWrite/1000", 0, "ms")
+    row("SaveHosts, 100,000 records, CPU time / CPU time of the durable write", "store-cpu:SaveHosts/100000", "store-cpu:DurableWrite/100000", 0, "ms")
     row("LoadHosts, 1,000 records / libxml2 streaming reader", "store:LoadHosts/1000", "store:Libxml2Load/1000", 2.0, "ms")
     row("LoadHosts, 100,000 records / libxml2 streaming reader", "store:LoadHosts/100000", "store:Libxml2Load/100000", 2.0, "ms")
     row("LoadHosts, 1,000 records / pugixml in place (the limit)", "store:LoadHosts/1000", "store:PugixmlLoad/1000", 0, "ms")

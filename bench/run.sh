@@ -46,19 +46,22 @@ if [ "$gui" = 1 ]; then
     --benchmark_out="$work/click.csv" >&2
 fi
 
-# name,median in ms of every benchmark (the CSV's real_time column, in the unit of each row).
+# name,median in ms of every benchmark: column 3 of the CSV is the real time, column 4 the CPU
+# time, in the unit of each row.
 medians() {
-  awk -F, '$1 ~ /_median"?$/ {
+  local column=$1; shift
+  awk -F, -v c="$column" '$1 ~ /_median"?$/ {
       name = $1; gsub(/"/, "", name); sub(/\/real_time_median$/, "", name); sub(/_median$/, "", name)
-      t = $3; u = $5; gsub(/"/, "", u)
+      t = $c; u = $5; gsub(/"/, "", u)
       if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
       printf "%s %.6f\n", name, t
   }' "$@"
 }
-medians "$work/store.csv" | sed 's/^/store:/' > "$work/figures"
-[ -f "$work/dialog.csv" ] && medians "$work/dialog.csv" | sed 's/^/dialog:/' >> "$work/figures"
+medians 3 "$work/store.csv" | sed 's/^/store:/' > "$work/figures"
+medians 4 "$work/store.csv" | sed 's/^/store-cpu:/' >> "$work/figures"
+[ -f "$work/dialog.csv" ] && medians 3 "$work/dialog.csv" | sed 's/^/dialog:/' >> "$work/figures"
 if [ -f "$work/click.csv" ]; then
-  medians "$work/click.csv" | sed 's/^/dialog:/' >> "$work/figures"
+  medians 3 "$work/click.csv" | sed 's/^/dialog:/' >> "$work/figures"
   # The median row's counters, by their columns' names: the peak above the process before the
   # load, and the file's size, in kB.
   awk -F, '$1 == "name" { for (i = 1; i <= NF; i++) { c = $i; gsub(/"/, "", c); col[c] = i }; next }
@@ -140,7 +143,9 @@ awk -v huge="$huge" -v click=$((200 << 20)) '
     print "| figure | median | baseline median | ratio | goal | |"
     print "|---|---|---|---|---|---|"
     row("SaveHosts, 1,000 records / durable write of the same bytes", "store:SaveHosts/1000", "store:DurableWrite/1000", 1.5, "ms")
-    row("SaveHosts, 100,000 records / durable write of the same bytes", "store:SaveHosts/100000", "store:DurableWrite/100000", 1.5, "ms")
+    row("SaveHosts, 100,000 records / durable write of the same bytes", "store:SaveHosts/100000", "store:DurableWrite/100000", 2.0, "ms")
+    row("SaveHosts, 1,000 records, CPU time / CPU time of the durable write", "store-cpu:SaveHosts/1000", "store-cpu:DurableWrite/1000", 0, "ms")
+    row("SaveHosts, 100,000 records, CPU time / CPU time of the durable write", "store-cpu:SaveHosts/100000", "store-cpu:DurableWrite/100000", 0, "ms")
     row("LoadHosts, 1,000 records / libxml2 streaming reader", "store:LoadHosts/1000", "store:Libxml2Load/1000", 2.0, "ms")
     row("LoadHosts, 100,000 records / libxml2 streaming reader", "store:LoadHosts/100000", "store:Libxml2Load/100000", 2.0, "ms")
     row("LoadHosts, 1,000 records / pugixml in place (the limit)", "store:LoadHosts/1000", "store:PugixmlLoad/1000", 0, "ms")

@@ -1,6 +1,7 @@
 #include "HostArchive.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <boost/serialization/vector.hpp>
 
@@ -23,31 +24,41 @@ char* DropCrBeforeLf(char* begin, char* end)
     return out;
 }
 
+// The bytes of the file, give or take: its fixed text, and each record's tags, line ends and
+// port, its values and an eighth more for their escapes. Room reserved but not written costs
+// nothing; a longer file makes the buffer grow.
+std::size_t EstimatedSize(const std::vector<SSHHostInfo>& list)
+{
+    std::size_t size = 512;
+    for (const SSHHostInfo& host : list)
+        size += 136 + host.text_size() + host.text_size() / 8;
+    return size;
+}
+
 } // namespace
 
 // The file is written as a text-mode stream on the platform it comes from would write it: each
 // line feed is stored as CR LF, inside values too (the archive writes them so), and CR LF
 // reads back as a line feed.
-void WriteHostArchive(const std::vector<SSHHostInfo>& list, SecretString& file)
+void WriteHostArchive(const std::vector<SSHHostInfo>& list, SecretBuffer& file)
 {
-    file.clear();
-    // About 160 bytes for a record of the usual sizes; longer values let the string grow.
-    file.reserve(512 + list.size() * 160);
+    file.Reserve(file.size() + EstimatedSize(list));
     {
         HostXmlOArchive ar(file);
         ar << boost::serialization::make_nvp(kListName, list);
         ar.Finish();
     }
     // The library's stream ends the archive with one line end more than the format has.
-    if (file.size() >= 4 && file.compare(file.size() - 4, 4, "\r\n\r\n") == 0)
-        file.resize(file.size() - 2);
+    const std::string_view written = file.view();
+    if (written.size() >= 4 && written.substr(written.size() - 4) == "\r\n\r\n")
+        file.DropLast(2);
 }
 
 std::string WriteHostArchive(const std::vector<SSHHostInfo>& list)
 {
-    SecretString file;
+    SecretBuffer file;
     WriteHostArchive(list, file);
-    return std::string(file.data(), file.size());
+    return std::string(file.view());
 }
 
 void ReadHostArchive(SecretString& file, std::vector<SSHHostInfo>& list)

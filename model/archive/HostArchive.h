@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "SSHHostInfo.h"
+#include "SecretBuffer.h"
 #include "SecretString.h"
 
 // The bytes of "private_ssh.xml" for a list: the library's XML archive of it under the name
-// "host_list_", with CR LF line ends and one line end after the closing root tag. They hold
-// every password, so they are written into a SecretString, which wipes each buffer it leaves.
-void WriteHostArchive(const std::vector<SSHHostInfo>& list, SecretString& file);
+// "host_list_", with CR LF line ends and one line end after the closing root tag, appended to
+// file. They hold every password, so they are written into a buffer that wipes them.
+void WriteHostArchive(const std::vector<SSHHostInfo>& list, SecretBuffer& file);
 // The same bytes as a plain string, which nobody wipes: for tests and tools.
 std::string WriteHostArchive(const std::vector<SSHHostInfo>& list);
 

@@ -2,7 +2,6 @@
 
 #include <ostream>
 #include <streambuf>
-#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -10,70 +9,45 @@
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
 
-#include "SecretString.h"
+#include "SecretBuffer.h"
 
 namespace host_xml_detail {
 
-// The file's bytes, appended to a string through a cursor into room made ahead, so that an
-// append is a copy, not a call. Whatever the library writes through its stream lands in the
-// same place, in order (the stream has no buffer of its own), with each line feed as CR LF.
-// The string is cut to what was written when the buffer ends.
-class CrLfStringBuf : public std::streambuf {
+// Whatever the library writes through its stream lands in the same buffer as what the archive
+// appends itself, in order (the stream has no buffer of its own), with each line feed as CR LF.
+class CrLfStreamBuf : public std::streambuf {
 public:
-    explicit CrLfStringBuf(SecretString& out);
-    ~CrLfStringBuf() override;
+    explicit CrLfStreamBuf(SecretBuffer& out) : out_(out) {}
 
-    void Append(const char* s, std::size_t n)
-    {
-        if (static_cast<std::size_t>(end_ - cur_) < n)
-            Grow(n);
-        std::memcpy(cur_, s, n);
-        cur_ += n;
-    }
-    void Append(char c)
-    {
-        if (cur_ == end_)
-            Grow(1);
-        *cur_++ = c;
-    }
     void AppendCrLf(const char* s, std::size_t n); // each line feed as CR LF
-    // Room for n more bytes: write them from the pointer returned, then pass their end to Advance().
-    char* Room(std::size_t n)
-    {
-        if (static_cast<std::size_t>(end_ - cur_) < n)
-            Grow(n);
-        return cur_;
-    }
-    void Advance(char* to) { cur_ = to; }
 
 protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
 
 private:
-    void Grow(std::size_t n);
-
-    SecretString& out_;
-    char* cur_;
-    char* end_;
+    SecretBuffer& out_;
 };
 
 // Built before the library's archive base, which keeps a reference to the stream and writes
 // to it until its own destructor has run.
-struct CrLfStringStream {
-    explicit CrLfStringStream(SecretString& out) : buf(out), stream(&buf) {}
-    CrLfStringBuf buf;
+struct CrLfStream {
+    explicit CrLfStream(SecretBuffer& out) : out(out), buf(out), stream(&buf) {}
+    SecretBuffer& out;
+    CrLfStreamBuf buf;
     std::ostream stream;
 };
 
 } // namespace host_xml_detail
 
-// The library's XML output archive, writing into a string whose every old buffer is wiped. The library still decides every
-// tag, attribute, count and line; the primitives it calls through the most derived archive
-// (characters, tag names, escaped text values and numbers) append whole runs to the string
-// instead of passing each character through the stream, and each line feed becomes CR LF as
-// it is written. The closing root tag is written by Finish(), not by the destructor.
-class HostXmlOArchive : private host_xml_detail::CrLfStringStream,
+// The library's XML output archive, writing into a buffer that is wiped when it is let go. The
+// library still decides every element, attribute and count, and when each element starts and
+// ends; the primitives it calls through the most derived archive (characters, escaped text
+// values and numbers, and the start and end of an element, with the library's breaks, tabs and
+// name check) append whole runs to the buffer instead of passing each character through the
+// stream, and each line feed becomes CR LF as it is written. The closing root tag is written by
+// Finish(), not by the destructor.
+class HostXmlOArchive : private host_xml_detail::CrLfStream,
                         public boost::archive::xml_oarchive_impl<HostXmlOArchive> {
     using base = boost::archive::xml_oarchive_impl<HostXmlOArchive>;
     friend class boost::archive::detail::interface_oarchive<HostXmlOArchive>;
@@ -82,7 +56,7 @@ class HostXmlOArchive : private host_xml_detail::CrLfStringStream,
 
 public:
     // Appends the header to out; the rest follows as objects are written.
-    explicit HostXmlOArchive(SecretString& out);
+    explicit HostXmlOArchive(SecretBuffer& out);
     ~HostXmlOArchive() override;
 
     // Writes the closing root tag: the archive is then complete.
@@ -91,7 +65,25 @@ public:
     void put(char c);
     void put(const char* s);
 
+    // The format holds no binary values; the library's way of writing them would not see the
+    // start tag that save_start leaves open.
+    void save_binary(const void* address, std::size_t count) = delete;
+
 protected:
+    // The library's start and end of an element, with its name check, line breaks and
+    // indentation, and the closing of a start tag before what the element holds. They keep
+    // their own depth and open-tag state: the library's is out of reach. The name check costs
+    // a table lookup per character here, where the library builds its table anew for each one.
+    void save_start(const char* name);
+    void save_end(const char* name);
+    void end_preamble()
+    {
+        if (tag_open_) {
+            out.Append('>');
+            tag_open_ = false;
+        }
+    }
+
     template <class T>
     void save(const T& t)
     {
@@ -118,6 +110,10 @@ private:
     void SaveNumber(unsigned long v) { SaveNumber(static_cast<unsigned long long>(v)); }
     void SaveNumber(unsigned short v) { SaveNumber(static_cast<unsigned long long>(v)); }
     void SaveEscaped(const char* s, std::size_t n);
+
+    unsigned depth_ = 0;
+    bool tag_open_ = false;     // a start tag written without its ">"
+    bool end_own_line_ = false; // the next end tag goes on a line of its own
 };
 
 BOOST_SERIALIZATION_REGISTER_ARCHIVE(HostXmlOArchive)

@@ -94,6 +94,11 @@ bool FileUpdate::Holds(const std::optional<FileVersion>& expected)
     return expected->digest == now_version_->digest;
 }
 
+bool FileUpdate::HasStampOf(const FileVersion& expected) const
+{
+    return now_version_ && now_version_->stamp == expected.stamp;
+}
+
 std::optional<FileVersion> FileUpdate::Found()
 {
     if (now_version_ && !now_version_->digest && StampMayHideChange(*now_version_))
@@ -144,7 +149,7 @@ std::error_code FileUpdate::Stage(std::string_view bytes)
             }
             CarryExtendedAttributes(now_.file.get(), staged_->fd());
         }
-        WriteAt(staged_->fd(), bytes.data(), bytes.size(), 0, "the new " + place_.name);
+        staged_digest_ = WriteDigested(staged_->fd(), bytes, "the new " + place_.name);
         if (::fsync(staged_->fd()) != 0)
             ThrowErrno("fsync the new " + place_.name);
     } catch (const std::system_error& e) {
@@ -174,6 +179,7 @@ FileVersion FileUpdate::Commit(std::string_view bytes)
     if (in_place_) {
         RewriteInPlace(writable_.get(), now_.status.st_size, bytes, now_.name);
         version = VersionOfDescriptor(writable_.get());
+        version.digest = ContentDigest(bytes);
     } else {
         staged_->PutInPlace();
         // Taken after the rename, which changes the status-change time.
@@ -184,7 +190,7 @@ FileVersion FileUpdate::Commit(std::string_view bytes)
             // Left to the file system's own write-back; the new file is in place either way.
         }
         staged_->CloseLanded();
+        version.digest = staged_digest_;
     }
-    version.digest = ContentDigest(bytes);
     return version;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     // Whether the last look found expected: no file (nullopt), or that version, told by its
     // stamp, or by its bytes where the stamp cannot tell (StampMayHideChange).
     bool Holds(const std::optional<FileVersion>& expected);
+    // Whether the last look found a file with the stamp of expected; its bytes are not read.
+    bool HasStampOf(const FileVersion& expected) const;
     // The version the last look found (nullopt: no file), with its bytes' digest where its stamp
     // could not tell a later change.
     std::optional<FileVersion> Found();
@@ -68,6 +71,7 @@ private:
     FoundFile now_;                   // what the last look found, open for reading
     std::optional<FileVersion> now_version_;
     std::unique_ptr<StagedFile> staged_;
+    std::uint64_t staged_digest_ = 0; // of the bytes written to it
     UniqueFd writable_;               // the old file, open for writing
     bool in_place_ = false;
 };

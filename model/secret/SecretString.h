@@ -22,7 +22,8 @@ struct WipingAllocator {
     void deallocate(T* p, std::size_t n) noexcept
     {
         explicit_bzero(p, n * sizeof(T));
-        ::operator delete(p, n * sizeof(T));
+        // Unsized: clang declares the sized form only with -fsized-deallocation.
+        ::operator delete(p);
     }
 
     template <class U>

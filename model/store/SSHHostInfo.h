@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <boost/serialization/access.hpp>
@@ -16,6 +17,8 @@ public:
     int port() const { return port_; }
     std::string username() const { return username_; }
     std::string password() const { return password_; }
+    // The bytes of its three texts together, to size the file's buffer before it is written.
+    std::size_t text_size() const { return hostname_.size() + username_.size() + password_.size(); }
 
     friend bool operator==(const SSHHostInfo& a, const SSHHostInfo& b);
     friend bool operator!=(const SSHHostInfo& a, const SSHHostInfo& b) { return !(a == b); }

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -12,7 +13,7 @@
 #include "FileRead.h"
 #include "FileUpdate.h"
 #include "HostArchive.h"
-#include "SecretString.h"
+#include "SecretBuffer.h"
 #include "StaleStagedFiles.h"
 
 namespace {
@@ -94,31 +95,47 @@ bool SSHHostStore::SaveHosts()
 // the rename, one more look, since programs that take no lock may have written meanwhile.
 SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
 {
-    SecretString bytes;
-    WriteHostArchive(list, bytes); // before the lock, which others may be waiting for
+    SecretBuffer file;
+    WriteHostArchive(list, file); // before the lock, which others may be waiting for
+    const std::string_view bytes = file.view();
     try {
         FileUpdate update(kFileName);
         if (const std::error_code why = update.Begin())
             return LeadsToNothingReadable(why) ? Unreadable(why) : Failed(why);
+        // The file is still the one this store knows when its stamp is; where the stamp cannot
+        // tell, the bytes are compared, and they need be only once: at the look just before the
+        // rename, which compares them anyway. Back-to-back saves then read the file once, not
+        // twice. A file that did change costs one staged file, and the next round compares first.
+        bool compare_at_last_look = seen_ == Seen::kVersion;
         for (int round = 0; round < kMaxRounds; ++round) {
             // A file that is there but cannot be read is never replaced: it may hold accounts.
             if (const std::error_code why = update.Look()) {
                 seen_ = Seen::kUnreadable;
                 return Unreadable(why);
             }
-            if (!StillAsSeen(update)) {
-                if (std::optional<SaveResult> stop = ReadAgain(update))
-                    return *stop;
+            const bool checked_before_staging = !(compare_at_last_look && update.HasStampOf(seen_version_));
+            std::optional<FileVersion> before = seen_version_;
+            if (checked_before_staging) {
+                if (!StillAsSeen(update)) {
+                    if (std::optional<SaveResult> stop = ReadAgain(update))
+                        return *stop;
+                }
+                before = update.Found();
             }
-            const std::optional<FileVersion> before = update.Found();
-            if (const std::error_code why = update.Stage(bytes))
-                return Failed(why);
+            if (const std::error_code why = update.Stage(bytes)) {
+                // A refusal is reported for the file this store knows; one that changed is read.
+                if (checked_before_staging || update.Holds(before))
+                    return Failed(why);
+                compare_at_last_look = false;
+                continue;
+            }
             if (!update.Look() && update.Holds(before)) {
                 Remember(update.Commit(bytes));
                 return Result(SaveResult::Outcome::kSaved);
             }
-            // Changed while the new file was written: it is dropped, and the next round reads
-            // the file again.
+            // Changed before or while the new file was written: it is dropped, and the next
+            // round reads the file again.
+            compare_at_last_look = false;
         }
         // It changed under every round: what it holds now is shown, for the change to be made again.
         if (const std::error_code why = update.Look()) {

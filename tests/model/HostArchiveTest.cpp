@@ -1,6 +1,7 @@
 // The bytes of private_ssh.xml: what the writer produces and what the reader takes back.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "HostArchive.h"
+#include "HostXmlOArchive.h"
+#include "SecretBuffer.h"
 #include "TestFiles.h"
 
 namespace {
@@ -146,6 +149,118 @@ TEST(HostArchiveRoundTrip, SameBytesAsTheLibrarysWriter)
         const std::string ours = WriteHostArchive(list);
         EXPECT_TRUE(ours == LibraryWriterBytes(list)) << "list of " << list.size() << " records";
         EXPECT_EQ(Read(ours), list);
+    }
+}
+
+// The archive escapes values itself: each special byte and its neighbours in value, at every
+// place of short values of every length, must be written as the library writes them.
+TEST(HostArchiveRoundTrip, ValuesOfEveryShortLengthAreEscapedAsTheLibraryEscapesThem)
+{
+    const std::string bytes = std::string("<>&\"'\n") + "=?%(!#\t\r" + std::string(1, '\0') + "\x80\xbe\xa6";
+    std::vector<SSHHostInfo> list;
+    for (std::size_t length = 1; length <= 24; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (char c : bytes) {
+                std::string value(length, 'v');
+                value[at] = c;
+                list.emplace_back(value, 1, value.substr(at), value.substr(0, at));
+            }
+        }
+    }
+    EXPECT_TRUE(WriteHostArchive(list) == LibraryWriterBytes(list));
+}
+
+// What an archive makes of a list and then one number under a name: the bytes (line feeds as
+// CR LF), or the text of its exception.
+template <class Write>
+std::string ElementOutcome(const char* name, Write write)
+{
+    try {
+        return write([name](auto& ar) {
+            const int value = 7;
+            std::vector<int> outer = {1};
+            ar << boost::serialization::make_nvp("outer", outer);
+            ar << boost::serialization::make_nvp(name, value);
+        });
+    } catch (const std::exception& e) {
+        return std::string("failure: ") + e.what();
+    }
+}
+
+// The archive checks element names itself, once per name and character with a table built
+// once, instead of the library's check: every name must pass or fail as the library's writer
+// has it, with its text.
+TEST(HostArchiveLayout, TagNamesAreCheckedAsTheLibraryChecksThem)
+{
+    const char* const names[] = {
+        "hostname_", "a.b-c_9", "9lives", "-", "", "\xb7\xfe\xce\xf1", "caf\xc3\xa9", "ABCxyz",
+        // refused
+        "a b", "a:b", "a<b", "a>b", "a&b", "a\"b", "tab\t", "line\n", "@", "a/b", "\x7f", "\x01", "ok\x1f",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        const std::string ours = ElementOutcome(name, [](auto body) {
+            SecretBuffer file;
+            {
+                HostXmlOArchive ar(file);
+                body(ar);
+                ar.Finish();
+            }
+            return std::string(file.view());
+        });
+        const std::string library = ElementOutcome(name, [](auto body) {
+            std::ostringstream os;
+            {
+                boost::archive::xml_oarchive ar(os);
+                body(ar);
+            }
+            std::string file;
+            for (char c : os.str())
+                file += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            return file;
+        });
+        EXPECT_EQ(ours, library);
+    }
+    EXPECT_EQ(ElementOutcome("a b", [](auto body) {
+                  SecretBuffer file;
+                  HostXmlOArchive ar(file);
+                  body(ar);
+                  return std::string();
+              }),
+              "failure: Invalid XML tag name");
+}
+
+// A name built at run time may take the place of another at the same address: it is checked
+// for what it holds, as every name is, not taken for the name checked there before.
+TEST(HostArchiveLayout, ANameInThePlaceOfAnotherIsCheckedForItsOwnBytes)
+{
+    const struct {
+        const char* good;
+        const char* bad;
+    } cases[] = {
+        {"item", "it m"}, {"port_", "port:"}, {"good.name", "good name"}, {"sixteen_bytes_ok", "sixteen_bytes<k"},
+        {"a_name_of_16_by", "a_name_of_16_b\t"}, {"abc", "a c"}, {"seventeen_bytes_x", "seventeen bytes_x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        char name[32];
+        SecretBuffer file;
+        HostXmlOArchive ar(file);
+        const int value = 1;
+        std::strcpy(name, c.good);
+        ar << boost::serialization::make_nvp(name, value);
+        std::strcpy(name, c.bad);
+        try {
+            ar << boost::serialization::make_nvp(name, value);
+            ADD_FAILURE() << "written";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid XML tag name");
+        }
+        std::strcpy(name, c.good);
+        ar << boost::serialization::make_nvp(name, value);
+        ar.Finish();
+        EXPECT_NE(std::string(file.view()).find(std::string("<") + c.good + ">1</" + c.good + ">\r\n<" + c.good + ">"),
+                  std::string::npos);
     }
 }
 

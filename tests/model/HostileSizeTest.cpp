@@ -18,12 +18,12 @@ namespace {
 
 const char kFile[] = "private_ssh.xml";
 constexpr long long kMiB = 1024 * 1024;
-#if defined(__SANITIZE_ADDRESS__)
+// Defined by AddressSanitizer's runtime, whichever compiler linked it: the fuzz build links it
+// into this test through the model library alone, so the test's own code cannot tell.
+extern "C" void __asan_init() __attribute__((weak));
+
 // The sanitizer's shadow of what is touched (an eighth) and the freed pieces it keeps for a while.
-constexpr long long kSlack = 64 * kMiB;
-#else
-constexpr long long kSlack = 24 * kMiB;
-#endif
+const long long kSlack = (__asan_init != nullptr ? 64 : 24) * kMiB;
 
 // The peak resident size of this process, in bytes.
 long long PeakResident()

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +23,7 @@
 #include "BenchMain.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
+#include "PeakMemory.h"
 #include "SSHHostStore.h"
 #include "ScratchDir.h"
 
@@ -162,27 +162,6 @@ void AddEndToEnd(benchmark::State& state)
     });
 }
 
-// A field of /proc/self/status, in kB.
-double StatusKb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size() + 1, field + ":") == 0)
-            return std::stod(line.substr(field.size() + 1));
-    throw std::runtime_error("no " + field + " in /proc/self/status");
-}
-
-// Lets VmHWM start again from the resident size now, so that the peak is this benchmark's.
-void ResetPeakMemory()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    if (!clear)
-        throw std::runtime_error("cannot reset the peak memory through /proc/self/clear_refs");
-}
-
 // One record whose password is state.range(0) bytes: the dialog loads and shows the file, and
 // each iteration is a click on its row, refused with the warning since the value is too long
 // for a field, and the window painted again. The counters are the process's peak resident
@@ -197,8 +176,8 @@ void ClickHugeValue(benchmark::State& state)
             throw std::runtime_error("cannot write the store");
     }
     const double fileKb = static_cast<double>(std::filesystem::file_size("private_ssh.xml")) / 1024;
-    ResetPeakMemory();
-    const double before = StatusKb("VmRSS");
+    ResetPeakResident();
+    const long long before = ResidentBytes();
     int warnings = 0;
     BenchDlg::Run(
         dir.path(),
@@ -209,7 +188,7 @@ void ClickHugeValue(benchmark::State& state)
         &warnings);
     if (warnings != state.iterations())
         throw std::runtime_error("a click on the row of the huge value did not bring the warning");
-    state.counters["peak_kb"] = StatusKb("VmHWM") - before;
+    state.counters["peak_kb"] = static_cast<double>(PeakResidentBytes() - before) / 1024;
     state.counters["file_kb"] = fileKb;
 }
 

@@ -29,6 +29,21 @@ def own(x11, name):
     return {"XDG_SESSION_ID": f"{x11.env['XDG_SESSION_ID']}-{name}", "XDG_RUNTIME_DIR": str(x11.runtime_dir(f"runtime-{name}"))}
 
 
+def read_again_then_saved(x11, program, dialog, accounts, stored, typed, label):
+    """An Add that found the file saved elsewhere: the warning, nothing written, the list as the
+    file holds it and the fields as typed; pressed again, Add saves the typed account after the
+    stored ones."""
+    box = x11.expect_box("警告", program, RELOADED, label)
+    x11.answer_box(box, "Return")
+    x11.expect_running(program, "after the warning")
+    wait_store(accounts, stored, "the first Add, which must not write")
+    dialog.expect_rows(len(stored), "after the warning")
+    dialog.expect_fields("the fields after the warning", *typed)
+    dialog.click("add")
+    wait_store(accounts, stored + [typed], "the second Add")
+    dialog.expect_rows(len(stored) + 1, "after the second Add")
+
+
 def test_two_instances(x11):
     accounts = x11.directory()
     write_store(accounts, [ROOT])
@@ -54,17 +69,7 @@ def test_two_instances(x11):
     for field, text in zip(("server", "user", "password"), (CAROL[0], CAROL[2], CAROL[3])):
         dialog.type_field(field, text)
     dialog.click("add")
-    box = x11.expect_box("警告", a, RELOADED, "reloaded-warning")
-    x11.answer_box(box, "Return")
-    x11.expect_running(a, "A after the warning")
-    wait_store(accounts, [ROOT, BOB], "A's first Add, which must not write")
-    dialog.expect_rows(2, "A after the warning")
-    dialog.expect_fields("A's fields after the warning", *CAROL)
-
-    # Pressed again, A saves its account after B's.
-    dialog.click("add")
-    wait_store(accounts, [ROOT, BOB, CAROL], "A's second Add")
-    dialog.expect_rows(3, "A after its second Add")
+    read_again_then_saved(x11, a, dialog, accounts, [ROOT, BOB], CAROL, "reloaded-warning")
     dialog.expect_row(1, "B's account in A", *BOB)
     dialog.expect_row(2, "A's account", *CAROL)
     x11.shot("three-accounts")
@@ -116,14 +121,7 @@ def test_a_save_held_up_in_another_instance(x11):
     # B's Add while A's save is on its way: B waits for it, then reads the file instead of saving.
     dialog_b.click("add")
     wait_store(accounts, [ROOT, CAROL], "A's Add, held up")
-    box = x11.expect_box("警告", b, RELOADED, "held-up-reloaded-warning")
-    x11.answer_box(box, "Return")
-    wait_store(accounts, [ROOT, CAROL], "B's first Add, which must not write")
-    dialog_b.expect_rows(2, "B after the warning")
-    dialog_b.expect_fields("B's fields after the warning", *BOB)
-    dialog_b.click("add")
-    wait_store(accounts, [ROOT, CAROL, BOB], "B's second Add")
-    dialog_b.expect_rows(3, "B after its second Add")
+    read_again_then_saved(x11, b, dialog_b, accounts, [ROOT, CAROL], BOB, "held-up-reloaded-warning")
     dialog_b.expect_row(1, "A's account in B", *CAROL)
     for title in ("警告", "错误"):
         x11.expect_no_window(title, a)

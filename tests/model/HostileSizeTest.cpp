@@ -3,7 +3,6 @@
 // that does not start as an archive is refused from its first bytes, and a load holds about
 // twice what it really read at the most.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "CaseName.h"
+#include "PeakMemory.h"
 #include "SSHHostStore.h"
 #include "TestFiles.h"
 
@@ -24,26 +24,6 @@ extern "C" void __asan_init() __attribute__((weak));
 
 // The sanitizer's shadow of what is touched (an eighth) and the freed pieces it keeps for a while.
 const long long kSlack = (__asan_init != nullptr ? 64 : 24) * kMiB;
-
-// The peak resident size of this process, in bytes.
-long long PeakResident()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    throw std::runtime_error("no VmHWM in /proc/self/status");
-}
-
-// Forgets the peak so far, so that the next one is the load's own.
-void ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    if (!clear)
-        throw std::runtime_error("cannot reset the peak resident size");
-}
 
 void MakeSparse(const std::string& start, long long size)
 {
@@ -71,15 +51,15 @@ TEST_P(HostileSize, IsRefusedHoldingLittleMoreThanWhatWasRead)
     const int outcome = RunInChild(
         [&] {
             SSHHostStore store;
-            ResetPeak();
-            const long long before = PeakResident();
+            ResetPeakResident();
+            const long long before = PeakResidentBytes();
             std::string what;
             try {
                 store.LoadHosts();
             } catch (const std::exception& e) {
                 what = e.what();
             }
-            const long long held = PeakResident() - before;
+            const long long held = PeakResidentBytes() - before;
             std::printf("%s: held %lld MiB more\n", what.c_str(), held / kMiB);
             std::fflush(stdout);
             if (what != "unrecognized XML syntax" && what != "input stream error")

@@ -95,9 +95,42 @@ void HostXmlIArchive::load_start(const char* name)
 {
     if (name != nullptr && !TagsAhead(1))
         boost::serialization::throw_exception(kStreamError);
+    if (name != nullptr && ReadPlainStartTag()) {
+        ++depth_;
+        return;
+    }
     ReadUntilEnd([this, name] { base::load_start(name); }, kStreamError);
     if (name != nullptr)
         ++depth_;
+}
+
+// A start tag of the plainest form, blanks, "<", an ASCII name and ">", as every member's is,
+// read from the bytes in place: the library copies each tag through the stream and parses the
+// copy with its whole grammar, the largest part of reading a file. Whatever else a start tag
+// holds (attributes, which carry a class's version, another letter in its name, a blank before
+// its ">", a damaged tag) is left where it is for the library. The library compares no start
+// tag's name; it only forgets a class name that an earlier tag gave, as this does.
+bool HostXmlIArchive::ReadPlainStartTag()
+{
+    if (get_is().fail())
+        return false;
+    const std::string_view unread = bytes_.Unread();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; };
+    const auto nameChar = [&letter](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; };
+    std::size_t i = 0;
+    while (i < unread.size() && blank(unread[i]))
+        ++i;
+    if (i + 2 >= unread.size() || unread[i] != '<' || !letter(unread[i + 1]))
+        return false;
+    i += 2;
+    while (i < unread.size() && nameChar(unread[i]))
+        ++i;
+    if (i == unread.size() || unread[i] != '>')
+        return false;
+    bytes_.Consume(i + 1);
+    gimpl->rv.class_name.resize(0);
+    return true;
 }
 
 // The library's end-tag check, with the lengths compared before the names. The tag is read

@@ -62,6 +62,7 @@ protected:
 
 private:
     void ReadHeader();
+    bool ReadPlainStartTag();
     void SkipBlanks();
     bool TagsAhead(int n) const;
 

@@ -371,6 +371,18 @@ TEST(HostArchiveRead, EndTagsReadAsTheLibraryReadsThem)
     ExpectReadersAgree("s3cret</password_>", "s3cret", tags, "");
 }
 
+// Start tags without attributes are read by our reader, the others by the library: every form
+// must read as the library reads it, or fail with its text.
+TEST(HostArchiveRead, StartTagsReadAsTheLibraryReadsThem)
+{
+    const std::vector<std::string> tags = {
+        "<password_>", " \r\n\t<password_>", "<passwor>", "<x>", "<_>", "<:>", "<a.-:9>", "<A\xc0\xff>",
+        "<\xc0>", "<\xd7>", "<password_ >", "<password_\t>", "<password_ a=\"1\">", "<password_/>", "< password_>",
+        "<1a>", "<.a>", "<>", "<password_", "<<password_>", "<password_>>", "<!-- -->", "<pass word>",
+    };
+    ExpectReadersAgree("<password_>s3cret", "", tags, "s3cret");
+}
+
 TEST(HostArchiveRead, ReplacesWhatTheListHeld)
 {
     std::vector<SSHHostInfo> list = {{"old", 1, "", ""}, {"older", 2, "", ""}, {"oldest", 3, "", ""}, {"x", 4, "", ""}};

@@ -5,7 +5,7 @@ namespace {
 bool IsEscape(char32_t c) { return c >= kByteEscapeBase + 0x80 && c <= kByteEscapeBase + 0xFF; }
 
 // Length of the valid UTF-8 sequence at bytes[i] and its code point; 0 when it is not one.
-std::size_t ValidSequence(const std::string& bytes, std::size_t i, char32_t* out)
+std::size_t ValidSequence(std::string_view bytes, std::size_t i, char32_t* out)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char b0 = byte(i);
@@ -62,7 +62,7 @@ void AppendUtf8(std::string& out, char32_t c)
 
 } // namespace
 
-QString QStringFromBytes(const std::string& bytes)
+QString QStringFromBytes(std::string_view bytes)
 {
     // Plain ASCII, the usual case, needs no decoding of its own.
     bool ascii = true;
@@ -73,7 +73,7 @@ QString QStringFromBytes(const std::string& bytes)
         }
     }
     if (ascii)
-        return QString::fromLatin1(bytes.c_str(), static_cast<qsizetype>(bytes.size()));
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     std::u32string text;
     text.reserve(bytes.size());
     std::size_t i = 0;

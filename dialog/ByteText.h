@@ -8,11 +8,12 @@
 // byte by byte too, so BytesFromQString(QStringFromBytes(b)) == b for every byte string b.
 
 #include <string>
+#include <string_view>
 
 #include <QString>
 
 constexpr char32_t kByteEscapeBase = 0x10FE00; // + byte (0x80 to 0xFF)
 
-QString QStringFromBytes(const std::string& bytes);
+QString QStringFromBytes(std::string_view bytes);
 // A lone surrogate, which no byte string decodes to, becomes U+FFFD.
 std::string BytesFromQString(const QString& text);

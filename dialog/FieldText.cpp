@@ -13,7 +13,7 @@ constexpr int kTypingLimit = 32767;
 
 std::string FieldText(const QLineEdit& field) { return BytesFromQString(field.text()); }
 
-void SetFieldText(QLineEdit& field, const std::string& text)
+void SetFieldText(QLineEdit& field, std::string_view text)
 {
     const QString value = QStringFromBytes(text);
     // The limit grows to the text's length, and falls back once a shorter text is set.

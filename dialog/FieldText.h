@@ -3,6 +3,7 @@
 // The whole text of an edit field as bytes, read and written through the byte codec.
 
 #include <string>
+#include <string_view>
 
 #include <QLineEdit>
 
@@ -11,4 +12,4 @@ std::string FieldText(const QLineEdit& field);
 // 32,767 characters into a field, but a value set by the program arrives whole, so that a
 // longer stored value is not cut when it comes back from the field. The field shows the
 // text's start.
-void SetFieldText(QLineEdit& field, const std::string& text);
+void SetFieldText(QLineEdit& field, std::string_view text);

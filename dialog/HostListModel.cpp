@@ -1,18 +1,22 @@
 #include "HostListModel.h"
 
+#include <charconv>
+
 #include "ByteText.h"
 
 namespace {
 
 constexpr int kColumns = 4;
 constexpr int kPasswordColumn = 3;
+// "-2147483648"
+constexpr std::size_t kLongestPort = 11;
 
 // A cell is shown up to this many bytes and an ellipsis: the view lays out the whole text it
 // is given before eliding it, which for one value of megabytes costs seconds and gigabytes,
 // and no column is wide enough to show more.
 constexpr std::size_t kShownBytes = 4096;
 
-QString Shown(const std::string& cell)
+QString Shown(std::string_view cell)
 {
     if (cell.size() <= kShownBytes)
         return QStringFromBytes(cell);
@@ -28,28 +32,39 @@ QString Shown(const std::string& cell)
 void HostListModel::SetHosts(const std::vector<SSHHostInfo>& hosts)
 {
     beginResetModel();
-    cells_.clear();
-    cells_.reserve(hosts.size() * kColumns);
+    std::size_t bytes = 0;
+    for (const SSHHostInfo& host : hosts)
+        bytes += host.text_size() + kLongestPort;
+    cellBytes_.clear();
+    cellBytes_.reserve(bytes);
+    cellEnds_.clear();
+    cellEnds_.reserve(hosts.size() * kColumns);
+    const auto add = [this](std::string_view text) {
+        cellBytes_ += text;
+        cellEnds_.push_back(cellBytes_.size());
+    };
     for (const SSHHostInfo& host : hosts) {
-        cells_.push_back(host.hostname());
-        cells_.push_back(std::to_string(host.port()));
-        cells_.push_back(host.username());
-        cells_.push_back(host.password());
+        add(host.hostname());
+        char port[kLongestPort];
+        add({port, static_cast<std::size_t>(std::to_chars(port, port + sizeof port, host.port()).ptr - port)});
+        add(host.username());
+        add(host.password());
     }
     endResetModel();
 }
 
-const std::string& HostListModel::Text(int row, int column) const
+std::string_view HostListModel::Text(int row, int column) const
 {
-    static const std::string none;
     if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
-        return none;
-    return cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+        return {};
+    const std::size_t cell = static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+    const std::size_t begin = cell == 0 ? 0 : cellEnds_[cell - 1];
+    return std::string_view(cellBytes_).substr(begin, cellEnds_[cell] - begin);
 }
 
 int HostListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(cells_.size() / kColumns);
+    return parent.isValid() ? 0 : static_cast<int>(cellEnds_.size() / kColumns);
 }
 
 int HostListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }

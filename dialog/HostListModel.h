@@ -5,7 +5,9 @@
 // record's bytes; the display role shows a very long one cut, the edit role holds it whole.
 // kSecretRole tells the password's cells from the others.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -22,8 +24,9 @@ public:
     // Replaces every row with the records' texts, in one model reset: the view keeps no
     // selection.
     void SetHosts(const std::vector<SSHHostInfo>& hosts);
-    // The text of a cell as bytes; empty where there is no cell (row -1 among them).
-    const std::string& Text(int row, int column) const;
+    // The text of a cell as bytes, valid until the next SetHosts; empty where there is no cell
+    // (row -1 among them).
+    std::string_view Text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -32,7 +35,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // The cells of all rows, row after row, four each: a refill of many rows makes no
-    // allocation per row.
-    std::vector<std::string> cells_;
+    // The cells of all rows, row after row, four each, their bytes one after another: a refill
+    // of many rows makes two allocations, not one per cell. Cell i ends at cellEnds_[i].
+    std::string cellBytes_;
+    std::vector<std::size_t> cellEnds_;
 };

@@ -13,10 +13,10 @@ class SSHHostInfo {
 public:
     SSHHostInfo(const std::string& hostname, int port, std::string username, std::string password);
 
-    std::string hostname() const { return hostname_; }
+    const std::string& hostname() const { return hostname_; }
     int port() const { return port_; }
-    std::string username() const { return username_; }
-    std::string password() const { return password_; }
+    const std::string& username() const { return username_; }
+    const std::string& password() const { return password_; }
     // The bytes of its three texts together, to size the file's buffer before it is written.
     std::size_t text_size() const { return hostname_.size() + username_.size() + password_.size(); }
 

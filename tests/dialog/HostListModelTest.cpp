@@ -18,8 +18,8 @@ TEST(HostListModel, RowsAreTheRecordsTextsAndANewListReplacesThemAll)
     EXPECT_EQ(resets.count(), 1);
     ASSERT_EQ(m.rowCount(), 2);
     ASSERT_EQ(m.columnCount(), 4);
-    const std::vector<std::string> row1 = {m.Text(1, 0), m.Text(1, 1), m.Text(1, 2), m.Text(1, 3)};
-    EXPECT_EQ(row1, (std::vector<std::string>{"example.org", "-5", "张三", "p\xff"}));
+    const std::vector<std::string_view> row1 = {m.Text(1, 0), m.Text(1, 1), m.Text(1, 2), m.Text(1, 3)};
+    EXPECT_EQ(row1, (std::vector<std::string_view>{"example.org", "-5", "张三", "p\xff"}));
     EXPECT_EQ(BytesFromQString(m.index(1, 3).data(Qt::EditRole).toString()), "p\xff");
     EXPECT_EQ(m.index(0, 1).data().toString(), QStringLiteral("22"));
 

@@ -22,6 +22,7 @@
 
 #include "SSHHostInfo.h"
 
+class HostListChange;
 class HostListModel;
 class HostListView;
 class QLineEdit;
@@ -50,10 +51,11 @@ public:
     void AddHostFromFields();
     // Removes the record of the lowest selected row, saves, refreshes; nothing without a selection.
     void DeleteSelectedHost();
-    // Makes hosts the account list if it can be saved, and refreshes. Otherwise the user is told
-    // why in one box and the store and the list stay as the file holds them, with the selection,
-    // so that the command can be repeated; a file saved elsewhere meanwhile is read again instead.
-    void ReplaceHostList(std::vector<SSHHostInfo> hosts);
+    // Makes the change in the account list if it can be saved, and refreshes. Otherwise the user
+    // is told why in one box and the store and the list stay as the file holds them, with the
+    // selection, so that the command can be repeated; a file saved elsewhere meanwhile is read
+    // again instead.
+    void ChangeHostList(HostListChange change);
 
 public slots:
     // A click on the list, on row (-1: below the rows): copies into the fields the one row left

@@ -1,7 +1,6 @@
-// The account commands Add, Delete and Modify. Every change copies the store's list, changes
-// the copy and hands it to ReplaceHostList, which saves it once and refreshes the list. A
-// command that stops early changes nothing; a save that fails changes nothing either and says
-// why.
+// The account commands Add, Delete and Modify. Every change is handed to ChangeHostList, which
+// has the store make it and save it once, and refreshes the list. A command that stops early
+// changes nothing; a save that fails changes nothing either and says why.
 
 #include <string>
 #include <utility>
@@ -11,23 +10,13 @@
 
 #include "AddressCheck.h"
 #include "FieldText.h"
+#include "HostListChange.h"
 #include "HostListView.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
 #include "PortText.h"
 #include "SSHHostStore.h"
 #include "SaveFailureText.h"
-
-namespace {
-
-// A row index past the end of the list removes nothing.
-void EraseItem(std::vector<SSHHostInfo>& hosts, int item)
-{
-    if (item >= 0 && static_cast<std::size_t>(item) < hosts.size())
-        hosts.erase(hosts.begin() + item);
-}
-
-} // namespace
 
 void CMarrowfeldDlg::OnBnClickedAdd()
 {
@@ -50,10 +39,7 @@ void CMarrowfeldDlg::OnBnClickedModify()
     const std::vector<int> selected = hostList_->SelectedRows();
     if (selected.size() != 1)
         return;
-    std::vector<SSHHostInfo> hosts = store_->host_list_;
-    EraseItem(hosts, selected.front());
-    hosts.push_back(HostFromFields());
-    ReplaceHostList(std::move(hosts));
+    ChangeHostList(HostListChange::RemoveAndAppend(static_cast<std::size_t>(selected.front()), HostFromFields()));
 }
 
 bool CMarrowfeldDlg::ValidateFields()
@@ -75,9 +61,7 @@ bool CMarrowfeldDlg::ValidateFields()
 
 void CMarrowfeldDlg::AddHostFromFields()
 {
-    std::vector<SSHHostInfo> hosts = store_->host_list_;
-    hosts.push_back(HostFromFields());
-    ReplaceHostList(std::move(hosts));
+    ChangeHostList(HostListChange::Append(HostFromFields()));
 }
 
 void CMarrowfeldDlg::DeleteSelectedHost()
@@ -85,16 +69,14 @@ void CMarrowfeldDlg::DeleteSelectedHost()
     const std::vector<int> selected = hostList_->SelectedRows();
     if (selected.empty())
         return;
-    std::vector<SSHHostInfo> hosts = store_->host_list_;
-    EraseItem(hosts, selected.front());
-    ReplaceHostList(std::move(hosts));
+    ChangeHostList(HostListChange::Remove(static_cast<std::size_t>(selected.front())));
 }
 
-void CMarrowfeldDlg::ReplaceHostList(std::vector<SSHHostInfo> hosts)
+void CMarrowfeldDlg::ChangeHostList(HostListChange change)
 {
     // The list keeps the old rows, with their selection, unless the change was saved or the
     // file was read again.
-    const SaveResult result = store_->ReplaceHosts(std::move(hosts));
+    const SaveResult result = store_->ChangeHosts(std::move(change));
     switch (result.outcome) {
     case SaveResult::Outcome::kSaved:
         RefreshHostList();

@@ -77,26 +77,40 @@ bool SSHHostStore::LoadHosts()
     return !host_list_.empty();
 }
 
+SaveResult SSHHostStore::ChangeHosts(HostListChange change)
+{
+    change.Make(host_list_);
+    SaveResult result;
+    try {
+        result = Save(change);
+    } catch (...) {
+        if (change.made())
+            change.TakeBack(host_list_);
+        throw;
+    }
+    // A list read again has replaced the changed one, and the change with it.
+    if (result.outcome != SaveResult::Outcome::kSaved && change.made())
+        change.TakeBack(host_list_);
+    return result;
+}
+
 SaveResult SSHHostStore::ReplaceHosts(std::vector<SSHHostInfo> hosts)
 {
-    SaveResult result = Save(hosts);
-    if (result.outcome == SaveResult::Outcome::kSaved)
-        host_list_ = std::move(hosts);
-    return result;
+    return ChangeHosts(HostListChange::Whole(std::move(hosts)));
 }
 
 bool SSHHostStore::SaveHosts()
 {
-    return Save(host_list_).outcome == SaveResult::Outcome::kSaved;
+    return ChangeHosts(HostListChange::None()).outcome == SaveResult::Outcome::kSaved;
 }
 
 // The one procedure of every save: the check that the file is still the one this store knows,
 // and the save itself, under the lock that keeps other instances out of it; then, just before
 // the rename, one more look, since programs that take no lock may have written meanwhile.
-SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
+SaveResult SSHHostStore::Save(HostListChange& change)
 {
     SecretBuffer file;
-    WriteHostArchive(list, file); // before the lock, which others may be waiting for
+    WriteHostArchive(host_list_, file); // before the lock, which others may be waiting for
     const std::string_view bytes = file.view();
     try {
         FileUpdate update(kFileName);
@@ -117,7 +131,7 @@ SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
             std::optional<FileVersion> before = seen_version_;
             if (checked_before_staging) {
                 if (!StillAsSeen(update)) {
-                    if (std::optional<SaveResult> stop = ReadAgain(update))
+                    if (std::optional<SaveResult> stop = ReadAgain(update, change))
                         return *stop;
                 }
                 before = update.Found();
@@ -142,7 +156,7 @@ SaveResult SSHHostStore::Save(const std::vector<SSHHostInfo>& list)
             seen_ = Seen::kUnreadable;
             return Unreadable(why);
         }
-        std::optional<SaveResult> stop = ReadAgain(update);
+        std::optional<SaveResult> stop = ReadAgain(update, change);
         return stop ? *stop : Result(SaveResult::Outcome::kReloaded);
     } catch (const std::system_error& e) {
         return Failed(e.code(), e.what());
@@ -165,9 +179,10 @@ bool SSHHostStore::StillAsSeen(FileUpdate& update)
 }
 
 // Reads the file the last look found, which is not the one this store knows. Returns the
-// result when the save must stop there: the file holds another list (now host_list_), or it
-// cannot be read. Nothing when the file holds the list the store has, which is then saved over.
-std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update)
+// result when the save must stop there: the file holds another list (now host_list_, the change
+// taken back), or it cannot be read. Nothing when the file holds the list the store had before
+// the change, which is then saved over.
+std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update, HostListChange& change)
 {
     std::optional<FileContents> file;
     std::vector<SSHHostInfo> fresh;
@@ -190,8 +205,11 @@ std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update)
         return result;
     }
     Remember(file ? std::optional<FileVersion>(file->version) : std::nullopt);
-    if (fresh == host_list_)
+    change.TakeBack(host_list_);
+    if (fresh == host_list_) {
+        change.Make(host_list_);
         return std::nullopt;
+    }
     host_list_ = std::move(fresh);
     return Result(SaveResult::Outcome::kReloaded);
 }

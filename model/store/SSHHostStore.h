@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FileVersion.h"
+#include "HostListChange.h"
 #include "SSHHostInfo.h"
 #include "SaveResult.h"
 
@@ -24,15 +25,17 @@ public:
     // Staged files that a killed save left behind are removed.
     bool LoadHosts();
 
-    // The whole change, from the check to the save, with one result: makes hosts the list and
-    // saves it, unless the file was saved elsewhere since this store read or wrote it (it is
-    // then read again instead), or it is there but cannot be read (it is never replaced then),
-    // or the save fails (the list then stays as it was). Instances of the program take turns
-    // for it (a lock on the file's directory), waiting a bounded time. Failures the user can act
-    // on come back in the result; only std::bad_alloc and the like are thrown.
+    // The whole change, from the check to the save, with one result: makes the change in
+    // host_list_ and saves it, unless the file was saved elsewhere since this store read or
+    // wrote it (it is then read again instead), or it is there but cannot be read (it is never
+    // replaced then), or the save fails (the list then stays as it was, also when an exception
+    // is thrown). Instances of the program take turns for it (a lock on the file's directory),
+    // waiting a bounded time. Failures the user can act on come back in the result; only
+    // std::bad_alloc and the like are thrown.
+    SaveResult ChangeHosts(HostListChange change);
+    // ChangeHosts with hosts in the place of the whole list.
     SaveResult ReplaceHosts(std::vector<SSHHostInfo> hosts);
-
-    // ReplaceHosts with the list as it is: true only when it was saved.
+    // ChangeHosts with the list as it is: true only when it was saved.
     bool SaveHosts();
 
     // Why the file that the last LoadHosts found could not be read; empty when it was read or
@@ -46,9 +49,9 @@ private:
     // of its own to keep, and writes.
     enum class Seen { kNothing, kNoFile, kUnreadable, kVersion };
 
-    SaveResult Save(const std::vector<SSHHostInfo>& list);
+    SaveResult Save(HostListChange& change);
     bool StillAsSeen(FileUpdate& update);
-    std::optional<SaveResult> ReadAgain(FileUpdate& update);
+    std::optional<SaveResult> ReadAgain(FileUpdate& update, HostListChange& change);
     void Remember(const std::optional<FileVersion>& version);
 
     Seen seen_ = Seen::kNothing;

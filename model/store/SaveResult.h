@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-// What came of one change of the account list, as SSHHostStore::ReplaceHosts reports it.
+// What came of one change of the account list, as SSHHostStore::ChangeHosts reports it.
 struct SaveResult {
     enum class Outcome {
         kSaved,        // the file holds the new list, and so does host_list_

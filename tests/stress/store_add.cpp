@@ -1,6 +1,6 @@
-// Loads the store of a directory once, then makes N Adds through ReplaceHosts as the account
-// dialog does: each appends one record to a copy of the list, and an Add whose save found the
-// file changed elsewhere (and read it again) is made again on the list as read. Prints one line
+// Loads the store of a directory once, then makes N Adds through ChangeHosts as the account
+// dialog does: each appends one record, and an Add whose save found the file changed elsewhere
+// (and read it again) is made again on the list as read. Prints one line
 // per outcome, so that tests can run several at once and see what each reported:
 //   loaded <records>
 //   saved <user> | reloaded <user> | reload-failed <user>: <text> | failed <user>: <reason>
@@ -59,9 +59,7 @@ int main(int argc, char** argv)
             const std::string user = tag + "-" + std::to_string(i);
             bool saved = false;
             for (int tries = 0; tries < kMaxTries && !saved; ++tries) {
-                std::vector<SSHHostInfo> hosts = store.host_list_;
-                hosts.push_back(Record(user, i));
-                const SaveResult result = store.ReplaceHosts(std::move(hosts));
+                const SaveResult result = store.ChangeHosts(HostListChange::Append(Record(user, i)));
                 switch (result.outcome) {
                 case SaveResult::Outcome::kSaved:
                     Say("saved " + user);

@@ -1,0 +1,104 @@
+// A change of the account list is made in the list itself and taken back where it is not saved:
+// the list is then exactly what it was, and a change made again is the same change.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "HostArchive.h"
+#include "HostListChange.h"
+#include "SSHHostStore.h"
+#include "TestFiles.h"
+
+namespace {
+
+const char kFile[] = "private_ssh.xml";
+const SSHHostInfo kNew{"10.9.9.9", 2222, "new", "entry"};
+
+struct Case {
+    const char* name;
+    std::function<HostListChange()> change;
+    std::vector<SSHHostInfo> changed; // ThreeRecords() changed
+};
+
+std::vector<Case> Cases()
+{
+    const std::vector<SSHHostInfo> r = ThreeRecords();
+    return {
+        {"append", [] { return HostListChange::Append(kNew); }, {r[0], r[1], r[2], kNew}},
+        {"remove the first", [] { return HostListChange::Remove(0); }, {r[1], r[2]}},
+        {"remove the last", [] { return HostListChange::Remove(2); }, {r[0], r[1]}},
+        {"remove past the end", [] { return HostListChange::Remove(3); }, r},
+        {"remove and append", [] { return HostListChange::RemoveAndAppend(1, kNew); }, {r[0], r[2], kNew}},
+        {"whole list", [] { return HostListChange::Whole({kNew}); }, {kNew}},
+        {"none", [] { return HostListChange::None(); }, r},
+    };
+}
+
+TEST(HostListChange, TakenBackLeavesTheListAsItWasAndMadeAgainIsTheSameChange)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<SSHHostInfo> list = ThreeRecords();
+        HostListChange change = c.change();
+        for (int round = 0; round < 2; ++round) {
+            change.Make(list);
+            EXPECT_TRUE(change.made());
+            EXPECT_EQ(list, c.changed);
+            change.TakeBack(list);
+            EXPECT_FALSE(change.made());
+            EXPECT_EQ(list, ThreeRecords());
+        }
+    }
+}
+
+// The store makes the change in host_list_ before it saves; whatever stops the save, the list is
+// then the one the store had, or the one it read again, never the change half made.
+TEST(HostListChange, TheStoreKeepsOnlyWhatItSaved)
+{
+    const std::vector<SSHHostInfo> other = {{"10.7.7.7", 22, "other", "program"}};
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        {
+            SCOPED_TRACE("the same accounts rewritten elsewhere in another layout: saved over");
+            ScratchDir dir;
+            WriteBytes(kFile, Fixture("three.xml"));
+            SSHHostStore store;
+            ASSERT_TRUE(store.LoadHosts());
+            std::string lf = Fixture("three.xml");
+            lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+            WriteBytes(kFile, lf);
+            EXPECT_EQ(store.ChangeHosts(c.change()).outcome, SaveResult::Outcome::kSaved);
+            EXPECT_EQ(store.host_list_, c.changed);
+            EXPECT_EQ(ReadBytes(kFile), WriteHostArchive(c.changed));
+        }
+        {
+            SCOPED_TRACE("other accounts saved elsewhere: read again");
+            ScratchDir dir;
+            WriteBytes(kFile, Fixture("three.xml"));
+            SSHHostStore store;
+            ASSERT_TRUE(store.LoadHosts());
+            WriteBytes(kFile, WriteHostArchive(other));
+            EXPECT_EQ(store.ChangeHosts(c.change()).outcome, SaveResult::Outcome::kReloaded);
+            EXPECT_EQ(store.host_list_, other);
+            EXPECT_EQ(ReadBytes(kFile), WriteHostArchive(other));
+        }
+        {
+            SCOPED_TRACE("a pipe in the file's place: not saved");
+            ScratchDir dir;
+            WriteBytes(kFile, Fixture("three.xml"));
+            SSHHostStore store;
+            ASSERT_TRUE(store.LoadHosts());
+            ASSERT_EQ(unlink(kFile), 0);
+            ASSERT_EQ(mkfifo(kFile, 0600), 0);
+            EXPECT_EQ(store.ChangeHosts(c.change()).outcome, SaveResult::Outcome::kUnreadable);
+            EXPECT_EQ(store.host_list_, ThreeRecords());
+        }
+    }
+}
+
+} // namespace

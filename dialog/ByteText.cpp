@@ -1,5 +1,7 @@
 #include "ByteText.h"
 
+#include <QByteArrayView>
+
 namespace {
 
 bool IsEscape(char32_t c) { return c >= kByteEscapeBase + 0x80 && c <= kByteEscapeBase + 0xFF; }
@@ -73,7 +75,7 @@ QString QStringFromBytes(std::string_view bytes)
         }
     }
     if (ascii)
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return QString::fromLatin1(QByteArrayView(bytes));
     std::u32string text;
     text.reserve(bytes.size());
     std::size_t i = 0;

@@ -64,21 +64,10 @@ QAccessibleInterface* ClosableDialogFactory(const QString& /*className*/, QObjec
 
 void NameFieldsAfterLabels(QWidget& dialog)
 {
-    const QList<QLabel*> labels = dialog.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QRect field = edit->geometry();
-        QLabel* nearest = nullptr;
-        for (QLabel* label : labels) {
-            const QRect r = label->geometry();
-            const bool sameRow = r.top() <= field.bottom() && r.bottom() >= field.top();
-            if (sameRow && r.left() < field.left() && r.right() <= field.left() + 1 &&
-                (nearest == nullptr || r.right() > nearest->geometry().right()))
-                nearest = label;
-        }
-        if (nearest == nullptr || !edit->accessibleName().isEmpty())
-            continue;
-        nearest->setBuddy(edit);
-        edit->setAccessibleName(SpokenLabel(nearest->text()));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        auto* field = qobject_cast<QLineEdit*>(label->buddy());
+        if (field != nullptr && field->accessibleName().isEmpty())
+            field->setAccessibleName(SpokenLabel(label->text()));
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-// An edit field has no text of its own to be read out by; each takes the name of the label in
-// front of it (the nearest static text to its left on its row, without its mnemonic mark and
-// trailing colon) and becomes that label's buddy.
+// An edit field has no text of its own to be read out by; each takes the name of the label
+// whose buddy it is, without the label's mnemonic mark and trailing colon (Qt would read the
+// colon out too).
 void NameFieldsAfterLabels(QWidget& dialog);
 
 // A "Close" action on the dialog, the close button of its title bar: the title bar belongs to

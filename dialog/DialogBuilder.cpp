@@ -1,6 +1,7 @@
 #include "DialogBuilder.h"
 
 #include <stdexcept>
+#include <string>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -53,31 +54,33 @@ DialogBaseUnits BaseUnitsOf(const QWidget& dialog)
     return BaseUnitsFromFont(metrics.horizontalAdvance(letters), metrics.height());
 }
 
+QRect ToRect(const PixelRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
 } // namespace
 
-DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
+QWidget* BuiltDialog::Control(int id) const
 {
-    // A title with a close button, no other buttons, no sizing border.
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint);
+    for (const BuiltControl& control : controls)
+        if (control.item->id == id)
+            return control.widget;
+    throw std::logic_error("the dialog's template lacks the control " + std::to_string(id));
+}
+
+BuiltDialog BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
+{
     dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
     QFont font = QApplication::font(); // the desktop's dialog font, in the template's size
     font.setPointSize(dialogTemplate.pointSize);
     dialog.setFont(font);
 
     const DialogBaseUnits base = BaseUnitsOf(dialog);
-    const PixelRect size = ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, base);
-    dialog.setFixedSize(size.right, size.bottom); // centred on the screen when shown
-
-    DialogControls controls;
+    BuiltDialog built;
+    built.size = ToRect(ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, base)).size();
     QWidget* previous = nullptr;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = MakeControl(control, &dialog);
         widget->setObjectName(QString::fromLatin1(control.objectName));
-        const PixelRect r = ToPixels(control.rect, base);
-        widget->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        if (control.id != -1)
-            controls.emplace(control.id, widget);
+        built.controls.push_back({&control, widget, ToRect(ToPixels(control.rect, base))});
         if (control.tabStop) {
             widget->setFocusPolicy(Qt::StrongFocus);
             if (previous != nullptr)
@@ -87,5 +90,9 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
             widget->setFocusPolicy(Qt::ClickFocus);
         }
     }
-    return controls;
+    for (const BuiltControl& control : built.controls)
+        if (control.item->buddy != 0)
+            if (auto* label = qobject_cast<QLabel*>(control.widget))
+                label->setBuddy(built.Control(control.item->buddy));
+    return built;
 }

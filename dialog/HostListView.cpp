@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include "HostListModel.h"
@@ -47,6 +48,10 @@ HostListView::HostListView(QWidget* parent) : QTableView(parent), clipboard_(kSe
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setMinimumSectionSize(0); // a column may be as narrow as it is given
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!scaling_)
+            KeepColumnWidths();
+    });
 }
 
 void HostListView::setModel(QAbstractItemModel* model)
@@ -64,6 +69,28 @@ int HostListView::ClientWidth() const
     if (verticalScrollBar()->isVisibleTo(this))
         width -= verticalScrollBar()->width();
     return width;
+}
+
+void HostListView::KeepColumnWidths()
+{
+    keptWidths_.clear();
+    for (int column = 0; column < horizontalHeader()->count(); ++column)
+        keptWidths_.push_back(columnWidth(column));
+    keptForWidth_ = ClientWidth();
+}
+
+void HostListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (!isVisible() || keptForWidth_ <= 0 || static_cast<int>(keptWidths_.size()) != horizontalHeader()->count()) {
+        KeepColumnWidths();
+        return;
+    }
+    const long long width = ClientWidth();
+    scaling_ = true;
+    for (std::size_t column = 0; column < keptWidths_.size(); ++column)
+        setColumnWidth(static_cast<int>(column), static_cast<int>(keptWidths_[column] * width / keptForWidth_));
+    scaling_ = false;
 }
 
 std::vector<int> HostListView::SelectedRows() const

@@ -14,6 +14,10 @@
 // that row as chosen. Ctrl+C copies the focused cell whole, a password as a secret
 // (CellClipboard). Header clicks report nothing.
 // The selection stays drawn, in the palette's inactive colours, while the list lacks the focus.
+// The columns keep their shares of the list's width when the window is made larger or smaller:
+// each is the width it was last given (by the program or by a drag of its edge) times the
+// list's width now over the list's width then. They stay as given while the window is laid out
+// before it shows, and when a scroll bar comes or goes.
 
 #include <vector>
 
@@ -44,6 +48,7 @@ signals:
     void rowPicked(int row);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -60,6 +65,7 @@ private:
     void SelectByPress(QMouseEvent* event);
     void HandleKey(QKeyEvent* event);
     void CopyCurrentCell();
+    void KeepColumnWidths(); // as they are now, for the list's width now
 
     bool leftPressed_ = false;
     QPoint pressPoint_;
@@ -67,4 +73,7 @@ private:
     QString typed_;   // the letters of the type-ahead search so far
     QElapsedTimer sinceTyped_;
     CellClipboard clipboard_;
+    std::vector<int> keptWidths_; // by column
+    int keptForWidth_ = 0;        // the client width they were given for
+    bool scaling_ = false;        // the columns are being scaled, not given widths
 };

@@ -15,6 +15,7 @@
 #include "ByteText.h"
 #include "DialogAccessibility.h"
 #include "DialogBuilder.h"
+#include "DialogLayout.h"
 #include "FieldText.h"
 #include "HostListModel.h"
 #include "HostListView.h"
@@ -28,12 +29,11 @@
 namespace {
 
 template <class Widget>
-Widget* Control(const DialogControls& controls, int id)
+Widget* Control(const BuiltDialog& built, int id)
 {
-    const auto it = controls.find(id);
-    auto* widget = it == controls.end() ? nullptr : qobject_cast<Widget*>(it->second);
+    auto* widget = qobject_cast<Widget*>(built.Control(id));
     if (widget == nullptr)
-        throw std::logic_error("the account dialog's template lacks the control " + std::to_string(id));
+        throw std::logic_error("the account dialog's control " + std::to_string(id) + " is of another kind");
     return widget;
 }
 
@@ -50,13 +50,14 @@ QIcon ProgramIcon()
 CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     : store_(std::make_unique<SSHHostStore>()), directory_(std::move(directory)), hostModel_(new HostListModel(this))
 {
-    const DialogControls controls = BuildDialog(*this, AccountDialogTemplate());
-    hostList_ = Control<HostListView>(controls, IDC_HOST_LIST);
-    serverEdit_ = Control<QLineEdit>(controls, IDC_SERVER_EDIT);
-    portEdit_ = Control<QLineEdit>(controls, IDC_PORT_EDIT);
-    userEdit_ = Control<QLineEdit>(controls, IDC_USER_EDIT);
-    passwordEdit_ = Control<QLineEdit>(controls, IDC_PASSWORD_EDIT);
+    const BuiltDialog built = BuildDialog(*this, AccountDialogTemplate());
+    hostList_ = Control<HostListView>(built, IDC_HOST_LIST);
+    serverEdit_ = Control<QLineEdit>(built, IDC_SERVER_EDIT);
+    portEdit_ = Control<QLineEdit>(built, IDC_PORT_EDIT);
+    userEdit_ = Control<QLineEdit>(built, IDC_USER_EDIT);
+    passwordEdit_ = Control<QLineEdit>(built, IDC_PASSWORD_EDIT);
     hostList_->setModel(hostModel_);
+    LayOutDialog(*this, built);
     NameFieldsAfterLabels(*this);
     GiveCloseAction(*this);
 
@@ -64,11 +65,11 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
             [this](int row) { RunSlot([this, row] { OnNMClickHostList(row); }); });
     connect(hostList_, &HostListView::rowPicked, this,
             [this](int row) { RunSlot([this, row] { CopyRowToFields(row); }); });
-    connect(Control<QPushButton>(controls, IDC_ADD_BUTTON), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(built, IDC_ADD_BUTTON), &QPushButton::clicked, this,
             [this] { RunSlot([this] { OnBnClickedAdd(); }); });
-    connect(Control<QPushButton>(controls, IDC_DELETE_BUTTON), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(built, IDC_DELETE_BUTTON), &QPushButton::clicked, this,
             [this] { RunSlot([this] { OnBnClickedDelete(); }); });
-    connect(Control<QPushButton>(controls, IDC_MODIFY_BUTTON), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(built, IDC_MODIFY_BUTTON), &QPushButton::clicked, this,
             [this] { RunSlot([this] { OnBnClickedModify(); }); });
 }
 

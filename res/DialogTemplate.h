@@ -2,7 +2,8 @@
 
 // A dialog as data: its caption, its size and its controls, placed in dialog units (a quarter
 // of the font's average character width across, an eighth of its height down), so that the
-// layout grows with the desktop's font. dialog/ builds the widgets from it.
+// layout grows with the desktop's font. dialog/ builds the widgets from it and lays them out:
+// the template gives the dialog's smallest size and where each control is at that size.
 
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ControlTemplate {
     const char* text;       // UTF-8
     DialogRect rect;
     bool tabStop;           // reached with Tab, in template order
+    int buddy;              // a label: the id of the field it names; 0 for none
 };
 
 struct DialogTemplate {

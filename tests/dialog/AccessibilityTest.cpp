@@ -1,7 +1,7 @@
 // What a screen reader gets from a dialog built from a template: each edit field named after
-// the label in front of it (on its row, to its left, the nearest one), whatever the template
-// order; the label's mnemonic and trailing colon left out; and the window's Close action,
-// which is the title bar's close button: the dialog's reject().
+// the label whose buddy it is, whatever the template order; the label's mnemonic and trailing
+// colon left out; and the window's Close action, which is the title bar's close button: the
+// dialog's reject().
 
 #include <QAccessible>
 #include <QDialog>
@@ -19,20 +19,19 @@ namespace {
 using Kind = ControlTemplate::Kind;
 
 // Labels first, fields after them, as in the account dialog: template order says nothing of
-// which label belongs to which field. Two fields on one row; one field with no label in front
-// (its only label is to its right); one label on a row below the fields.
+// which label belongs to which field, the label's buddy does. One field is no label's buddy,
+// though a label stands beside it.
 const DialogTemplate kTemplate = {
     "Names", 9, 240, 100,
     {
-        {-1, "", Kind::Label, "服务器：", {10, 10, 30, 8}, false},
-        {-1, "", Kind::Label, "&Port:", {120, 10, 30, 8}, false},
-        {-1, "", Kind::Label, "A && B", {10, 30, 30, 8}, false},
-        {-1, "", Kind::Label, "after", {150, 50, 30, 8}, false},
-        {-1, "", Kind::Label, "below", {10, 80, 30, 8}, false},
-        {101, "server", Kind::Edit, "", {40, 8, 70, 14}, true},
-        {102, "port", Kind::Edit, "", {150, 8, 70, 14}, true},
-        {103, "both", Kind::Edit, "", {40, 28, 70, 14}, true},
-        {104, "unlabelled", Kind::Edit, "", {60, 48, 70, 14}, true},
+        {-1, "", Kind::Label, "服务器：", {10, 10, 30, 8}, false, 101},
+        {-1, "", Kind::Label, "&Port:", {120, 10, 30, 8}, false, 102},
+        {-1, "", Kind::Label, "A && B", {10, 30, 30, 8}, false, 103},
+        {-1, "", Kind::Label, "after", {150, 50, 30, 8}, false, 0},
+        {101, "server", Kind::Edit, "", {40, 8, 70, 14}, true, 0},
+        {102, "port", Kind::Edit, "", {150, 8, 70, 14}, true, 0},
+        {103, "both", Kind::Edit, "", {40, 28, 70, 14}, true, 0},
+        {104, "unlabelled", Kind::Edit, "", {60, 48, 70, 14}, true, 0},
     },
 };
 
@@ -42,7 +41,7 @@ QString AccessibleName(QWidget* widget)
     return a ? a->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
 
-TEST(Accessibility, FieldsAreNamedAfterTheLabelInFrontOfThem)
+TEST(Accessibility, FieldsAreNamedAfterTheLabelWhoseBuddyTheyAre)
 {
     QDialog dialog;
     BuildDialog(dialog, kTemplate);

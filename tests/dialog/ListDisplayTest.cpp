@@ -11,6 +11,7 @@
 #include "CaseName.h"
 #include "DialogUnits.h"
 #include "DialogFixture.h"
+#include "DialogLayout.h"
 #include "MarrowfeldDlg.h"
 #include "SSHHostStore.h"
 
@@ -38,10 +39,12 @@ class ColumnWidths : public DialogTest, public ::testing::WithParamInterface<Wid
 TEST_P(ColumnWidths, AreSharesOfTheClientWidthTruncated)
 {
     CMarrowfeldDlg dlg(dir_.path());
-    // Before exec(), whose initialisation reads the width for the columns.
+    // Before exec(), whose initialisation reads the width for the columns: a window as much wider
+    // than the template's as the list is to be.
     auto* list = dlg.findChild<QTableView*>("IDC_HOST_LIST");
     ASSERT_NE(list, nullptr);
-    list->resize(GetParam().clientWidth + 2 * list->frameWidth(), list->height());
+    ResizeLaidOut(dlg, QSize(dlg.width() + GetParam().clientWidth - list->contentsRect().width(), dlg.height()));
+    ASSERT_EQ(list->contentsRect().width(), GetParam().clientWidth);
     RunDialog(dlg, [&](DialogWidgets& w) {
         std::vector<int> widths;
         for (int c = 0; c < w.list->model()->columnCount(); ++c)
@@ -51,8 +54,10 @@ TEST_P(ColumnWidths, AreSharesOfTheClientWidthTruncated)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ColumnWidths,
+                         // The window is never narrower than the template's, whose list is
+                         // about 500 pixels wide: 150.5 and 2.5 are truncated alike.
                          ::testing::Values(WidthCase{"Width577", 577, {230, 57, 144, 144}},
-                                           WidthCase{"Width10", 10, {4, 1, 2, 2}}),
+                                           WidthCase{"Width602", 602, {240, 60, 150, 150}}),
                          CaseName());
 
 TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
@@ -68,7 +73,7 @@ TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
         EXPECT_EQ(w.list->selectionBehavior(), QAbstractItemView::SelectRows);
         EXPECT_EQ(w.list->selectionMode(), QAbstractItemView::ExtendedSelection);
         EXPECT_FALSE(w.list->isSortingEnabled());
-        EXPECT_EQ(w.dialog->minimumSize(), w.dialog->maximumSize()) << "fixed size";
+        EXPECT_EQ(w.dialog->minimumSize(), w.dialog->size()) << "the template's size is the smallest";
     });
 }
 

@@ -1,31 +1,23 @@
-// Prints where the account dialog's controls are, in pixels, for a dialog window of the given
-// size: the real-window tests click and look at the controls through it, so that the template
-// and the conversion from dialog units are the program's own, not a copy.
+// Prints where the account dialog's controls are, in pixels, in a dialog window of the given
+// size: the program's own dialog, built and laid out offscreen, so that the real-window tests
+// click and look where the controls really are, at any size.
 //
 // Usage: dialog_geometry WIDTH HEIGHT
-// The dialog's pixel size fixes the base units the program took from its font; prints JSON:
-//   {"base": [X, Y], "controls": {"IDC_HOST_LIST": [LEFT, TOP, RIGHT, BOTTOM], ...}}
-// with the rectangles relative to the dialog's client area.
+// Prints JSON:
+//   {"controls": {"IDC_HOST_LIST": [LEFT, TOP, RIGHT, BOTTOM], ...}}
+// with the rectangles relative to the dialog's client area, right and bottom the first pixel
+// past them.
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
-#include "AccountDialogTemplate.h"
-#include "DialogUnits.h"
+#include <QApplication>
+#include <QWidget>
+
+#include "MarrowfeldDlg.h"
 
 namespace {
-
-// The base unit whose conversion of the template's extent gives the window's extent.
-std::optional<int> BaseUnitFor(int units, int pixels, bool horizontal)
-{
-    for (int base = 1; base <= 256; ++base) {
-        const DialogBaseUnits b{base, base};
-        if ((horizontal ? HorizontalPixels(units, b) : VerticalPixels(units, b)) == pixels)
-            return base;
-    }
-    return std::nullopt;
-}
 
 int Number(const char* text)
 {
@@ -48,20 +40,29 @@ int main(int argc, char** argv)
     }
     const int width = Number(argv[1]);
     const int height = Number(argv[2]);
-    const DialogTemplate& t = AccountDialogTemplate();
-    const std::optional<int> x = BaseUnitFor(t.width, width, true);
-    const std::optional<int> y = BaseUnitFor(t.height, height, false);
-    if (!x || !y) {
-        std::fprintf(stderr, "dialog_geometry: no base units turn the template's %d x %d dialog units into %d x %d pixels\n",
-                     t.width, t.height, width, height);
+    if (::setenv("QT_QPA_PLATFORM", "offscreen", 1) != 0) {
+        std::perror("dialog_geometry: setenv");
         return 1;
     }
-    const DialogBaseUnits base{*x, *y};
-    std::printf("{\"base\": [%d, %d], \"controls\": {", base.x, base.y);
+    QApplication application(argc, argv);
+    CMarrowfeldDlg dialog(std::nullopt);
+    if (width < dialog.minimumWidth() || height < dialog.minimumHeight()) {
+        std::fprintf(stderr, "dialog_geometry: the dialog is at least %d x %d pixels, not %d x %d\n",
+                     dialog.minimumWidth(), dialog.minimumHeight(), width, height);
+        return 1;
+    }
+    dialog.resize(width, height);
+    dialog.show(); // offscreen: lays out the dialog and the layouts inside it
+    QApplication::processEvents();
+    std::printf("{\"controls\": {");
     const char* separator = "";
-    for (const ControlTemplate& control : t.controls) {
-        const PixelRect r = ToPixels(control.rect, base);
-        std::printf("%s\"%s\": [%d, %d, %d, %d]", separator, control.objectName, r.left, r.top, r.right, r.bottom);
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (!name.startsWith("IDC_") || control->isHidden())
+            continue;
+        const QRect r(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+        std::printf("%s\"%s\": [%d, %d, %d, %d]", separator, name.toLatin1().constData(), r.left(), r.top(),
+                    r.left() + r.width(), r.top() + r.height());
         separator = ", ";
     }
     std::printf("}}\n");

@@ -39,14 +39,15 @@ def test_single_instance(x11):
     dialog.expect_fields("fields of a new dialog", "", "22", "", "")
     x11.shot("first-instance")
 
-    # What a window manager would show: a window that cannot be resized, with the program's
-    # icon in the two sizes that title bars and task bars use.
+    # What a window manager would show: a window that can be made larger but not smaller than it
+    # opens, with the program's icon in the two sizes that title bars and task bars use.
     hints = x11.run("xprop", "-id", window, "WM_NORMAL_HINTS", "_NET_WM_ICON")
-    for expected in (f"program specified minimum size: {g.width} by {g.height}",
-                     f"program specified maximum size: {g.width} by {g.height}", "Icon (32 x 32):", "Icon (16 x 16):"):
+    for expected in (f"program specified minimum size: {g.width} by {g.height}", "Icon (32 x 32):", "Icon (16 x 16):"):
         if expected not in hints:
             raise Failure("the dialog's window properties", expected,
                           [line for line in hints.splitlines() if "size" in line or "Icon" in line])
+    if f"program specified maximum size: {g.width} by {g.height}" in hints:
+        raise Failure("the dialog's window properties", "no maximum size", "its first size as the maximum")
 
     second_instance("second-instance")
 

@@ -231,13 +231,19 @@ class Dialog:
     """The account dialog of one process, as the pointer and the keyboard reach it. The list's
     rows are found in screenshots (list_picture); the first measure of a dialog needs its first
     row unselected (as it is after start-up and after every change); later ones keep the top of
-    the rows found then, as the list never scrolls here."""
+    the rows found then, as the list never scrolls here, until measure() finds the controls
+    anew."""
 
     def __init__(self, session, window):
         self.s = session
         self.window = window
-        self.g = session.geometry(window)
-        out = session.run(str(session.geometry_tool), str(self.g.width), str(self.g.height))
+        self.measure()
+
+    def measure(self):
+        """Finds the controls anew, for the window's size now. The rows are found anew too, so
+        the first row must not be selected."""
+        self.g = self.s.geometry(self.window)
+        out = self.s.run(str(self.s.geometry_tool), str(self.g.width), str(self.g.height))
         self.rects = json.loads(out)["controls"]
         self.picture = None
         self.rows_top = None

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kColumns = 4;
-constexpr int kPasswordColumn = 3;
 // "-2147483648"
 constexpr std::size_t kLongestPort = 11;
 
@@ -39,18 +37,50 @@ void HostListModel::SetHosts(const std::vector<SSHHostInfo>& hosts)
     cellBytes_.reserve(bytes);
     cellEnds_.clear();
     cellEnds_.reserve(hosts.size() * kColumns);
+    ports_.clear();
+    ports_.reserve(hosts.size());
+    for (const SSHHostInfo& host : hosts)
+        AddCells(host);
+    endResetModel();
+}
+
+void HostListModel::RemoveHost(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    const std::size_t first = static_cast<std::size_t>(row) * kColumns;
+    const std::size_t begin = first == 0 ? 0 : cellEnds_[first - 1];
+    const std::size_t length = cellEnds_[first + kColumns - 1] - begin;
+    cellBytes_.erase(begin, length);
+    cellEnds_.erase(cellEnds_.begin() + static_cast<std::ptrdiff_t>(first),
+                    cellEnds_.begin() + static_cast<std::ptrdiff_t>(first + kColumns));
+    for (std::size_t cell = first; cell < cellEnds_.size(); ++cell)
+        cellEnds_[cell] -= length;
+    ports_.erase(ports_.begin() + row);
+    endRemoveRows();
+}
+
+void HostListModel::AppendHost(const SSHHostInfo& host)
+{
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    AddCells(host);
+    endInsertRows();
+}
+
+void HostListModel::AddCells(const SSHHostInfo& host)
+{
     const auto add = [this](std::string_view text) {
         cellBytes_ += text;
         cellEnds_.push_back(cellBytes_.size());
     };
-    for (const SSHHostInfo& host : hosts) {
-        add(host.hostname());
-        char port[kLongestPort];
-        add({port, static_cast<std::size_t>(std::to_chars(port, port + sizeof port, host.port()).ptr - port)});
-        add(host.username());
-        add(host.password());
-    }
-    endResetModel();
+    add(host.hostname());
+    char port[kLongestPort];
+    add({port, static_cast<std::size_t>(std::to_chars(port, port + sizeof port, host.port()).ptr - port)});
+    ports_.push_back(host.port());
+    add(host.username());
+    add(host.password());
 }
 
 std::string_view HostListModel::Text(int row, int column) const
@@ -61,6 +91,13 @@ std::string_view HostListModel::Text(int row, int column) const
     const std::size_t begin = cell == 0 ? 0 : cellEnds_[cell - 1];
     return std::string_view(cellBytes_).substr(begin, cellEnds_[cell] - begin);
 }
+
+int HostListModel::Port(int row) const
+{
+    return row < 0 || static_cast<std::size_t>(row) >= ports_.size() ? 0 : ports_[static_cast<std::size_t>(row)];
+}
+
+QString HostListModel::ShownText(int row, int column) const { return Shown(Text(row, column)); }
 
 int HostListModel::rowCount(const QModelIndex& parent) const
 {
@@ -74,7 +111,7 @@ QVariant HostListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns)
         return {};
     if (role == Qt::DisplayRole)
-        return Shown(Text(index.row(), index.column()));
+        return ShownText(index.row(), index.column());
     if (role == Qt::EditRole) // the whole cell, for whoever reads the value rather than shows it
         return QStringFromBytes(Text(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)

@@ -24,7 +24,6 @@ HostListView::HostListView(QWidget* parent) : QTableView(parent), clipboard_(kSe
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSortingEnabled(false);
     setTabKeyNavigation(false); // Tab goes to the next control, as in a dialog
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -41,7 +40,10 @@ HostListView::HostListView(QWidget* parent) : QTableView(parent), clipboard_(kSe
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
     QHeaderView* header = horizontalHeader();
-    header->setSectionsClickable(false); // no sorting, no column selection
+    header->setSectionsClickable(true); // sorting, never selecting a column
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorClearable(true); // the third click: the model's own order
+    setSortingEnabled(true);
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
@@ -100,6 +102,12 @@ std::vector<int> HostListView::SelectedRows() const
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void HostListView::ForgetSelection()
+{
+    selectionModel()->clear();
+    anchor_ = -1;
 }
 
 int HostListView::FocusRow() const

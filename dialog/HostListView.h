@@ -1,7 +1,9 @@
 #pragma once
 
-// The account list as a report list behaves: whole rows are selected, several at once; it
-// never sorts, and its header is not clickable.
+// The account list as a report list behaves: whole rows are selected, several at once. A click
+// on a column's header sorts the rows by it, a second click the other way round, a third
+// brings back the model's own order; the header shows the sort while there is one. Rows are
+// the view's, in the order shown.
 //
 // Mouse: a press selects the row under it (Ctrl toggles it, Shift selects from the anchor row
 // to it, both add that range); dragging selects nothing more, and the release, wherever it
@@ -12,7 +14,7 @@
 // (Ctrl toggles it), and typed letters select the next row whose first column starts with
 // them. A key that leaves exactly one row selected, where the selection was another, reports
 // that row as chosen. Ctrl+C copies the focused cell whole, a password as a secret
-// (CellClipboard). Header clicks report nothing.
+// (CellClipboard). Header clicks report no row.
 // The selection stays drawn, in the palette's inactive colours, while the list lacks the focus.
 // The columns keep their shares of the list's width when the window is made larger or smaller:
 // each is the width it was last given (by the program or by a drag of its edge) times the
@@ -39,6 +41,8 @@ public:
     // list is first shown, when its viewport has not been laid out yet.
     int ClientWidth() const;
     std::vector<int> SelectedRows() const; // ascending
+    // No row selected or focused, no row to extend a selection from: as after a refill.
+    void ForgetSelection();
 
 signals:
     // A left click, at its release: the row under the press (-1 when it hit none), whatever

@@ -18,6 +18,7 @@
 #include "DialogLayout.h"
 #include "FieldText.h"
 #include "HostListModel.h"
+#include "HostListProxy.h"
 #include "HostListView.h"
 #include "LongValue.h"
 #include "MessageBox.h"
@@ -48,7 +49,8 @@ QIcon ProgramIcon()
 } // namespace
 
 CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
-    : store_(std::make_unique<SSHHostStore>()), directory_(std::move(directory)), hostModel_(new HostListModel(this))
+    : store_(std::make_unique<SSHHostStore>()), directory_(std::move(directory)), hostModel_(new HostListModel(this)),
+      proxy_(new HostListProxy(hostModel_, this))
 {
     const BuiltDialog built = BuildDialog(*this, AccountDialogTemplate());
     hostList_ = Control<HostListView>(built, IDC_HOST_LIST);
@@ -56,7 +58,7 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     portEdit_ = Control<QLineEdit>(built, IDC_PORT_EDIT);
     userEdit_ = Control<QLineEdit>(built, IDC_USER_EDIT);
     passwordEdit_ = Control<QLineEdit>(built, IDC_PASSWORD_EDIT);
-    hostList_->setModel(hostModel_);
+    hostList_->setModel(proxy_);
     LayOutDialog(*this, built);
     NameFieldsAfterLabels(*this);
     GiveCloseAction(*this);
@@ -117,6 +119,15 @@ void CMarrowfeldDlg::OnInitDialog()
 
 void CMarrowfeldDlg::RefreshHostList() { hostModel_->SetHosts(store_->host_list_); }
 
+std::vector<std::size_t> CMarrowfeldDlg::SelectedHosts() const
+{
+    std::vector<std::size_t> hosts;
+    for (int row : hostList_->SelectedRows())
+        if (const int host = proxy_->SourceRow(row); host >= 0)
+            hosts.push_back(static_cast<std::size_t>(host));
+    return hosts;
+}
+
 void CMarrowfeldDlg::OnNMClickHostList(int row)
 {
     // A Ctrl-click that took its row out of a selection of two leaves the other selected:
@@ -129,9 +140,10 @@ void CMarrowfeldDlg::CopyRowToFields(int row)
 {
     QLineEdit* const fields[] = {serverEdit_, portEdit_, userEdit_, passwordEdit_};
     static const char* const names[] = {"服务器", "端口", "用户名", "密码"};
+    const int host = proxy_->SourceRow(row);
     std::vector<std::string> tooLong;
     for (int column = 0; column < 4; ++column)
-        if (!FitsField(hostModel_->Text(row, column)))
+        if (!FitsField(hostModel_->Text(host, column)))
             tooLong.push_back(names[column]);
     if (!tooLong.empty()) {
         // Empty rather than left as they were: Modify would replace this row with another's values.
@@ -142,7 +154,7 @@ void CMarrowfeldDlg::CopyRowToFields(int row)
     }
     // Row -1, a click below the last row, empties the fields.
     for (int column = 0; column < 4; ++column)
-        SetFieldText(*fields[column], hostModel_->Text(row, column));
+        SetFieldText(*fields[column], hostModel_->Text(host, column));
 }
 
 void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)

@@ -5,11 +5,17 @@
 // saves it after every change, unless another program saved the file meanwhile: then it
 // reads the file again instead.
 //
+// The list shows the store's records through a proxy that sorts them (a header click) without
+// changing their order in the store: the commands act on the records the user sees selected,
+// by their indexes in the store (SelectedHosts). The window can be made larger than its
+// template.
+//
 // exec() initialises the dialog (OnInitDialog) and then runs it modally. An exception from the
 // initialisation leaves exec() before anything is shown. One that leaves a slot must not cross
 // Qt's event loop: it is caught where the slot runs, ends the modal run, and exec() throws it
 // again.
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,8 +28,8 @@
 
 #include "SSHHostInfo.h"
 
-class HostListChange;
 class HostListModel;
+class HostListProxy;
 class HostListView;
 class QLineEdit;
 class QPushButton;
@@ -40,30 +46,36 @@ public:
 
     int exec() override;
 
-    // Empties the list and fills it again from the store, row i showing record i. No row is
-    // selected afterwards; the fields keep their texts.
+    // Empties the list and fills it again from the store, every record in a row, the rows in the
+    // order of the records or of the sort. No row is selected afterwards; the fields keep their
+    // texts.
     void RefreshHostList();
 
     // Whether the four fields may be stored: none empty, and a server that is not digits
     // and dots confirmed by the user.
     bool ValidateFields();
-    // Appends a record made from the fields, saves, refreshes.
+    // Appends a record made from the fields, saves, shows it.
     void AddHostFromFields();
-    // Removes the record of the lowest selected row, saves, refreshes; nothing without a selection.
+    // Removes the record of the topmost selected row, saves, shows it; nothing without a selection.
     void DeleteSelectedHost();
-    // Makes the change in the account list if it can be saved, and refreshes. Otherwise the user
-    // is told why in one box and the store and the list stay as the file holds them, with the
-    // selection, so that the command can be repeated; a file saved elsewhere meanwhile is read
-    // again instead.
-    void ChangeHostList(HostListChange change);
+    // Removes the record at index remove (none: nothing) and appends append (none: nothing) in the
+    // store's list, if the change can be saved, and shows the change in the list, no row
+    // selected. Otherwise the user is told why in one box and the store and the list stay as the
+    // file holds them, with the selection, so that the command can be repeated; a file saved
+    // elsewhere meanwhile is read again instead.
+    void ChangeHostList(std::optional<std::size_t> remove, std::optional<SSHHostInfo> append);
+    // The records of the selected rows, by their indexes in the store's list, from the topmost
+    // row down.
+    std::vector<std::size_t> SelectedHosts() const;
 
 public slots:
     // A click on the list, on row (-1: below the rows): copies into the fields the one row left
     // selected, else the clicked row (none: empty texts).
     void OnNMClickHostList(int row);
-    // A row picked in the list (by a click, or by a key that left it alone selected): copies its
-    // four texts (none: empty texts) into the four fields. A row with a value too long for a
-    // field is not copied: the fields are emptied and the user is told why.
+    // A row picked in the list (by a click, or by a key that left it alone selected), by its
+    // place in the list: copies its four texts (none: empty texts) into the four fields. A row
+    // with a value too long for a field is not copied: the fields are emptied and the user is
+    // told why.
     void CopyRowToFields(int row);
     // The commands (MarrowfeldDlgCommands.cpp).
     void OnBnClickedAdd();
@@ -85,8 +97,12 @@ private:
     void ShowOwnBox(const char* caption, QMessageBox::Icon icon, const std::string& text);
     SSHHostInfo HostFromFields() const;
 
+    // The list after a saved change: the record at removed gone, one appended. No row selected.
+    void ShowChange(std::optional<std::size_t> removed, bool appended);
+
     std::optional<std::string> directory_;
     HostListModel* hostModel_;
+    HostListProxy* proxy_;
     HostListView* hostList_;
     QLineEdit* serverEdit_;
     QLineEdit* portEdit_;

@@ -1,7 +1,9 @@
-// The account commands Add, Delete and Modify. Every change is handed to ChangeHostList, which
-// has the store make it and save it once, and refreshes the list. A command that stops early
-// changes nothing; a save that fails changes nothing either and says why.
+// The account commands Add, Delete and Modify. Every change is handed to ChangeHostList by the
+// records' indexes in the store's list, never by rows of the list, which may be found or
+// sorted; it has the store make the change and save it once, and refreshes the list. A command
+// that stops early changes nothing; a save that fails changes nothing either and says why.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "AddressCheck.h"
 #include "FieldText.h"
 #include "HostListChange.h"
+#include "HostListModel.h"
+#include "HostListProxy.h"
 #include "HostListView.h"
 #include "MarrowfeldDlg.h"
 #include "MessageBox.h"
@@ -36,10 +40,10 @@ void CMarrowfeldDlg::OnBnClickedModify()
 {
     if (!ValidateFields())
         return;
-    const std::vector<int> selected = hostList_->SelectedRows();
+    const std::vector<std::size_t> selected = SelectedHosts();
     if (selected.size() != 1)
         return;
-    ChangeHostList(HostListChange::RemoveAndAppend(static_cast<std::size_t>(selected.front()), HostFromFields()));
+    ChangeHostList(selected.front(), HostFromFields());
 }
 
 bool CMarrowfeldDlg::ValidateFields()
@@ -61,25 +65,35 @@ bool CMarrowfeldDlg::ValidateFields()
 
 void CMarrowfeldDlg::AddHostFromFields()
 {
-    ChangeHostList(HostListChange::Append(HostFromFields()));
+    ChangeHostList(std::nullopt, HostFromFields());
 }
 
 void CMarrowfeldDlg::DeleteSelectedHost()
 {
-    const std::vector<int> selected = hostList_->SelectedRows();
+    const std::vector<std::size_t> selected = SelectedHosts();
     if (selected.empty())
         return;
-    ChangeHostList(HostListChange::Remove(static_cast<std::size_t>(selected.front())));
+    ChangeHostList(selected.front(), std::nullopt);
 }
 
-void CMarrowfeldDlg::ChangeHostList(HostListChange change)
+void CMarrowfeldDlg::ChangeHostList(std::optional<std::size_t> remove, std::optional<SSHHostInfo> append)
 {
+    const bool appends = append.has_value();
+    HostListChange change = HostListChange::None();
+    if (remove && append)
+        change = HostListChange::RemoveAndAppend(*remove, std::move(*append));
+    else if (remove)
+        change = HostListChange::Remove(*remove);
+    else if (append)
+        change = HostListChange::Append(std::move(*append));
+    else
+        return;
     // The list keeps the old rows, with their selection, unless the change was saved or the
     // file was read again.
     const SaveResult result = store_->ChangeHosts(std::move(change));
     switch (result.outcome) {
     case SaveResult::Outcome::kSaved:
-        RefreshHostList();
+        ShowChange(remove, appends);
         return;
     case SaveResult::Outcome::kReloaded:
         RefreshHostList();
@@ -95,6 +109,22 @@ void CMarrowfeldDlg::ChangeHostList(HostListChange change)
         ShowOwnBox("错误", QMessageBox::Critical, SaveFailureText(result.reason, result.text));
         return;
     }
+}
+
+// Row by row rather than by a refill, which would find and sort every row again.
+void CMarrowfeldDlg::ShowChange(std::optional<std::size_t> removed, bool appended)
+{
+    const std::vector<SSHHostInfo>& hosts = store_->host_list_;
+    if (removed)
+        hostModel_->RemoveHost(static_cast<int>(*removed));
+    if (appended && !hosts.empty()) {
+        const int row = hostModel_->rowCount();
+        proxy_->Pin(row); // shown while a find is on, whether it matches or not
+        hostModel_->AppendHost(hosts.back());
+    }
+    if (static_cast<std::size_t>(hostModel_->rowCount()) != hosts.size())
+        RefreshHostList(); // the change was not the one asked for: the list as the store has it
+    hostList_->ForgetSelection();
 }
 
 SSHHostInfo CMarrowfeldDlg::HostFromFields() const

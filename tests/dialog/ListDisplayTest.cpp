@@ -72,7 +72,7 @@ TEST_F(ListDisplayTest, TemplateWidthGivesTheComputedColumns)
         EXPECT_TRUE(w.list->showGrid());
         EXPECT_EQ(w.list->selectionBehavior(), QAbstractItemView::SelectRows);
         EXPECT_EQ(w.list->selectionMode(), QAbstractItemView::ExtendedSelection);
-        EXPECT_FALSE(w.list->isSortingEnabled());
+        EXPECT_EQ(w.list->horizontalHeader()->sortIndicatorSection(), -1) << "the file's order";
         EXPECT_EQ(w.dialog->minimumSize(), w.dialog->size()) << "the template's size is the smallest";
     });
 }
@@ -154,8 +154,9 @@ TEST_F(ListDisplayTest, CtrlAndShiftClickSelectSeveralRowsAndEachCopiesItsRow)
     });
 }
 
-// The keyboard's own cases are in ListKeyboardTest.
-TEST_F(ListDisplayTest, KeyboardExtendingAndHeaderClicksChangeNeitherFieldsNorOrder)
+// The keyboard's own cases are in ListKeyboardTest; what header clicks do to the rows, in
+// FindAndSortTest.
+TEST_F(ListDisplayTest, KeyboardExtendingAndHeaderClicksLeaveTheFields)
 {
     const std::vector<SSHHostInfo> hosts = {{"3.3.3.3", 3, "c", "c"}, {"1.1.1.1", 1, "a", "a"}, {"2.2.2.2", 2, "b", "b"}};
     WriteStore(hosts);
@@ -173,8 +174,10 @@ TEST_F(ListDisplayTest, KeyboardExtendingAndHeaderClicksChangeNeitherFieldsNorOr
             QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(header->sectionViewportPosition(c) + 5, header->height() / 2));
         EXPECT_EQ(w.Fields(), fields);
-        EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[0]), RowOf(hosts[1]), RowOf(hosts[2])}));
+        EXPECT_EQ(Rows(w.list), (std::vector<Row>{RowOf(hosts[1]), RowOf(hosts[2]), RowOf(hosts[0])}))
+            << "sorted by the last column clicked";
     });
+    EXPECT_EQ(writes_->Take(), 0);
 }
 
 struct EndCase {

@@ -1,7 +1,7 @@
 """The dialog on three accounts: rows in file order with Chinese texts, column widths from the
 list's client width, a row click copying the row into the fields, a click below the rows
-emptying them, keyboard selection copying the row it selects; header clicks and Ctrl-click as
-a person uses them. Keeps the screenshot artefacts/dialog-three-accounts.png."""
+emptying them, keyboard selection copying the row it selects; header clicks (a sort and back)
+and Ctrl-click as a person uses them. Keeps the screenshot artefacts/dialog-three-accounts.png."""
 from session import DIALOG
 from store import NAME, write_store
 from waiting import Failure
@@ -42,14 +42,15 @@ def test_dialog_view(x11):
     dialog.expect_fields("after a click on the second row's password", *SECOND)
 
     # The keyboard moves the selection and copies the row it selects; a header click copies
-    # nothing and leaves the rows in their order.
+    # nothing, and three clicks on one header (up, down, the file's order) leave the rows in
+    # their order.
     dialog.click_row(0)
     x11.key("Down", "Down")
     dialog.expect_selected([2], "Down, Down from the first row")
     dialog.expect_fields("after Down, Down from the first row", *THIRD)
-    x11.click_at(p.client_left + 12, p.rows_top - 6)
-    x11.click_at(p.client_left + w - 20, p.rows_top - 6)
-    dialog.expect_fields("after clicks on two column headers", *THIRD)
+    for n in range(3):  # each a few pixels beside the one before: not a double click
+        x11.click_at(p.client_left + w - 20 - 12 * n, p.rows_top - 6)
+    dialog.expect_fields("after three clicks on a column header", *THIRD)
     dialog.expect_row(2, "third account after the header clicks", *THIRD)
 
     # Ctrl-click and Shift-click add rows to the selection and copy the clicked row.

@@ -9,8 +9,9 @@
 
 namespace {
 
-// The outer grid's rows and columns.
-constexpr int kFirstListRow = 0;
+// The outer grid's rows and columns. The row above the list is empty until PutAboveList.
+constexpr int kAboveListRow = 0;
+constexpr int kFirstListRow = 1;
 constexpr int kGroupColumn = 1; // between two that take the room a wider window has
 
 const BuiltControl& OnlyOfKind(const BuiltDialog& built, ControlTemplate::Kind kind)
@@ -86,7 +87,7 @@ void LayOutDialog(QDialog& dialog, const BuiltDialog& built)
         inside.push_back(&c);
     }
 
-    // Rows: one at each edge of the list and the group box (the
+    // Rows: the one above the list, then one at each edge of the list and the group box (the
     // template's group box overlaps the list's bottom, which the two spans over one row keep);
     // the first of them takes every pixel the window grows by.
     const std::vector<int> ys =
@@ -96,7 +97,8 @@ void LayOutDialog(QDialog& dialog, const BuiltDialog& built)
     grid->setContentsMargins(l.left(), l.top(), built.size.width() - (l.left() + l.width()),
                              built.size.height() - (g.top() + g.height()));
     grid->setSpacing(0);
-    // The first row gets what the others leave: at the template's size its own height.
+    // The first row gets what the others leave: at the template's size its own height, less
+    // whatever is put above the list.
     for (std::size_t i = 1; i + 1 < ys.size(); ++i)
         grid->setRowMinimumHeight(kFirstListRow + static_cast<int>(i), ys[i + 1] - ys[i]);
     grid->setRowStretch(kFirstListRow, 1);
@@ -126,4 +128,12 @@ void ResizeLaidOut(QDialog& dialog, QSize size)
     dialog.resize(size);
     dialog.layout()->invalidate();
     dialog.layout()->activate();
+}
+
+void PutAboveList(QDialog& dialog, QWidget* widget)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr)
+        throw std::logic_error("the dialog is not laid out");
+    grid->addWidget(widget, kAboveListRow, 0, 1, 3);
 }

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "DialogBuilder.h"
 #include "DialogLayout.h"
 #include "FieldText.h"
+#include "FindBar.h"
 #include "HostListModel.h"
 #include "HostListProxy.h"
 #include "HostListView.h"
@@ -63,6 +66,11 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     NameFieldsAfterLabels(*this);
     GiveCloseAction(*this);
 
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] { RunSlot([this] { OpenFind(); }); });
     connect(hostList_, &HostListView::rowClicked, this,
             [this](int row) { RunSlot([this, row] { OnNMClickHostList(row); }); });
     connect(hostList_, &HostListView::rowPicked, this,
@@ -156,6 +164,35 @@ void CMarrowfeldDlg::CopyRowToFields(int row)
     for (int column = 0; column < 4; ++column)
         SetFieldText(*fields[column], hostModel_->Text(host, column));
 }
+
+void CMarrowfeldDlg::OpenFind()
+{
+    if (findBar_ == nullptr) {
+        findBar_ = new FindBar(hostList_, this);
+        PutAboveList(*this, findBar_);
+        connect(findBar_, &FindBar::textChanged, this,
+                [this](const QString& text) { RunSlot([this, &text] { Find(text); }); });
+        // The count follows the rows, whatever changed them: a find or a sort, or the records,
+        // once the proxy has followed them (it removes its rows before the model does).
+        connect(proxy_, &QAbstractItemModel::layoutChanged, this, &CMarrowfeldDlg::ShowFindCount);
+        connect(hostModel_, &QAbstractItemModel::modelReset, this, &CMarrowfeldDlg::ShowFindCount);
+        connect(hostModel_, &QAbstractItemModel::rowsInserted, this, &CMarrowfeldDlg::ShowFindCount);
+        connect(hostModel_, &QAbstractItemModel::rowsRemoved, this, &CMarrowfeldDlg::ShowFindCount);
+        ShowFindCount();
+    }
+    findBar_->Open();
+}
+
+void CMarrowfeldDlg::Find(const QString& text)
+{
+    proxy_->SetFindText(text);
+    // With no row selected, Down from the find field goes to the first row found, not to the one
+    // below where the list's focus was.
+    if (!hostList_->selectionModel()->hasSelection())
+        hostList_->selectionModel()->clearCurrentIndex();
+}
+
+void CMarrowfeldDlg::ShowFindCount() { findBar_->ShowCount(proxy_->rowCount(), hostModel_->rowCount()); }
 
 void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)
 {

@@ -5,10 +5,10 @@
 // saves it after every change, unless another program saved the file meanwhile: then it
 // reads the file again instead.
 //
-// The list shows the store's records through a proxy that sorts them (a header click) without
-// changing their order in the store: the commands act on the records the user sees selected,
-// by their indexes in the store (SelectedHosts). The window can be made larger than its
-// template.
+// The list shows the store's records through a proxy that finds (Ctrl+F) and sorts (a header
+// click) without changing their order in the store: the commands act on the records the user
+// sees selected, by their indexes in the store (SelectedHosts). The window can be made larger
+// than its template.
 //
 // exec() initialises the dialog (OnInitDialog) and then runs it modally. An exception from the
 // initialisation leaves exec() before anything is shown. One that leaves a slot must not cross
@@ -28,6 +28,7 @@
 
 #include "SSHHostInfo.h"
 
+class FindBar;
 class HostListModel;
 class HostListProxy;
 class HostListView;
@@ -60,9 +61,10 @@ public:
     void DeleteSelectedHost();
     // Removes the record at index remove (none: nothing) and appends append (none: nothing) in the
     // store's list, if the change can be saved, and shows the change in the list, no row
-    // selected. Otherwise the user is told why in one box and the store and the list stay as the
-    // file holds them, with the selection, so that the command can be repeated; a file saved
-    // elsewhere meanwhile is read again instead.
+    // selected; a record appended while a find is on shows whether it matches or not. Otherwise
+    // the user is told why in one box and the store and the list stay as the file holds them,
+    // with the selection, so that the command can be repeated; a file saved elsewhere meanwhile
+    // is read again instead.
     void ChangeHostList(std::optional<std::size_t> remove, std::optional<SSHHostInfo> append);
     // The records of the selected rows, by their indexes in the store's list, from the topmost
     // row down.
@@ -81,6 +83,8 @@ public slots:
     void OnBnClickedAdd();
     void OnBnClickedDelete();
     void OnBnClickedModify();
+    // Ctrl+F: shows the find field above the list and puts the focus there.
+    void OpenFind();
 
 protected:
     // Icon, working directory, columns, the port "22", the store's first load and the list.
@@ -97,6 +101,9 @@ private:
     void ShowOwnBox(const char* caption, QMessageBox::Icon icon, const std::string& text);
     SSHHostInfo HostFromFields() const;
 
+    // Shows the rows that contain text.
+    void Find(const QString& text);
+    void ShowFindCount();
     // The list after a saved change: the record at removed gone, one appended. No row selected.
     void ShowChange(std::optional<std::size_t> removed, bool appended);
 
@@ -104,6 +111,7 @@ private:
     HostListModel* hostModel_;
     HostListProxy* proxy_;
     HostListView* hostList_;
+    FindBar* findBar_ = nullptr; // made on the first Ctrl+F
     QLineEdit* serverEdit_;
     QLineEdit* portEdit_;
     QLineEdit* userEdit_;

@@ -2,14 +2,15 @@
 // size: the program's own dialog, built and laid out offscreen, so that the real-window tests
 // click and look where the controls really are, at any size.
 //
-// Usage: dialog_geometry WIDTH HEIGHT
-// Prints JSON:
+// Usage: dialog_geometry WIDTH HEIGHT [find]
+// find: with the find field shown above the list (after Ctrl+F). Prints JSON:
 //   {"controls": {"IDC_HOST_LIST": [LEFT, TOP, RIGHT, BOTTOM], ...}}
 // with the rectangles relative to the dialog's client area, right and bottom the first pixel
 // past them.
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include <QApplication>
@@ -34,8 +35,8 @@ int Number(const char* text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dialog_geometry WIDTH HEIGHT\n");
+    if ((argc != 3 && argc != 4) || (argc == 4 && std::strcmp(argv[3], "find") != 0)) {
+        std::fprintf(stderr, "usage: dialog_geometry WIDTH HEIGHT [find]\n");
         return 2;
     }
     const int width = Number(argv[1]);
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     CMarrowfeldDlg dialog(std::nullopt);
+    if (argc == 4)
+        dialog.OpenFind();
     if (width < dialog.minimumWidth() || height < dialog.minimumHeight()) {
         std::fprintf(stderr, "dialog_geometry: the dialog is at least %d x %d pixels, not %d x %d\n",
                      dialog.minimumWidth(), dialog.minimumHeight(), width, height);
@@ -58,7 +61,7 @@ int main(int argc, char** argv)
     const char* separator = "";
     for (const QWidget* control : dialog.findChildren<QWidget*>()) {
         const QString name = control->objectName();
-        if (!name.startsWith("IDC_") || control->isHidden())
+        if (!(name.startsWith("IDC_") || name.startsWith("Find")) || control->isHidden())
             continue;
         const QRect r(control->mapTo(&dialog, QPoint(0, 0)), control->size());
         std::printf("%s\"%s\": [%d, %d, %d, %d]", separator, name.toLatin1().constData(), r.left(), r.top(),

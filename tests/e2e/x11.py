@@ -220,10 +220,10 @@ class X11Session(Session):
         self.wait_gone(window, f"the message box \"{name}\"")
 
 
-# The account dialog's controls by their template ids.
+# The account dialog's controls by their template ids, and the find field.
 CONTROLS = {"list": "IDC_HOST_LIST", "server": "IDC_SERVER_EDIT", "port": "IDC_PORT_EDIT", "user": "IDC_USER_EDIT",
             "password": "IDC_PASSWORD_EDIT", "add": "IDC_ADD_BUTTON", "delete": "IDC_DELETE_BUTTON",
-            "modify": "IDC_MODIFY_BUTTON"}
+            "modify": "IDC_MODIFY_BUTTON", "find": "FindField"}
 FIELDS = ("server", "port", "user", "password")
 
 
@@ -239,11 +239,11 @@ class Dialog:
         self.window = window
         self.measure()
 
-    def measure(self):
-        """Finds the controls anew, for the window's size now. The rows are found anew too, so
-        the first row must not be selected."""
+    def measure(self, find=False):
+        """Finds the controls anew, for the window's size now; find: with the find field shown.
+        The rows are found anew too, so the first row must not be selected."""
         self.g = self.s.geometry(self.window)
-        out = self.s.run(str(self.s.geometry_tool), str(self.g.width), str(self.g.height))
+        out = self.s.run(str(self.s.geometry_tool), str(self.g.width), str(self.g.height), *(["find"] if find else []))
         self.rects = json.loads(out)["controls"]
         self.picture = None
         self.rows_top = None

@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {program.data(), nullptr};
     QApplication application(qtArgc, qtArgv);
+    QApplication::setApplicationName(QStringLiteral("marrowfeld")); // whatever the file is called: the settings' name
     QApplication::setApplicationVersion(QStringLiteral(MARROWFELD_VERSION));
     InstallQtChinese(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 

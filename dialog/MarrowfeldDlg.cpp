@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "AccountDialogTemplate.h"
 #include "ByteText.h"
@@ -29,6 +31,7 @@
 #include "ResourceIds.h"
 #include "SSHHostStore.h"
 #include "SaveFailureText.h"
+#include "WindowSettings.h"
 
 namespace {
 
@@ -65,6 +68,17 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     LayOutDialog(*this, built);
     NameFieldsAfterLabels(*this);
     GiveCloseAction(*this);
+
+    // The size of the last run, within the screen; the list's columns are sized from it.
+    const WindowSettings kept = ReadWindowSettings();
+    if (kept.size.isValid())
+        ResizeLaidOut(*this, kept.size.boundedTo(screen()->availableGeometry().size()).expandedTo(minimumSize()));
+    if (kept.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (kept.sortColumn >= -1 && kept.sortColumn < HostListModel::kColumns) {
+        keptSortColumn_ = kept.sortColumn;
+        keptSortOrder_ = kept.sortOrder;
+    }
 
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
@@ -115,6 +129,7 @@ void CMarrowfeldDlg::OnInitDialog()
     hostList_->setShowGrid(true);
 
     portEdit_->setText(QStringLiteral("22"));
+    hostList_->sortByColumn(keptSortColumn_, keptSortOrder_); // before the first fill, which it sorts
 
     store_->LoadHosts();
     // A file that is there but cannot be read may hold accounts: the user learns why the list
@@ -206,6 +221,14 @@ void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event); // Esc: reject()
+}
+
+void CMarrowfeldDlg::done(int result)
+{
+    const QHeaderView* header = hostList_->horizontalHeader();
+    WriteWindowSettings({isMaximized() ? normalGeometry().size() : size(), isMaximized(),
+                         header->sortIndicatorSection(), header->sortIndicatorOrder()});
+    QDialog::done(result);
 }
 
 void CMarrowfeldDlg::ShowOwnBox(const char* caption, QMessageBox::Icon icon, const std::string& text)

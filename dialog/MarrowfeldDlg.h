@@ -8,7 +8,7 @@
 // The list shows the store's records through a proxy that finds (Ctrl+F) and sorts (a header
 // click) without changing their order in the store: the commands act on the records the user
 // sees selected, by their indexes in the store (SelectedHosts). The window can be made larger
-// than its template.
+// than its template; its size and the sort are kept for the next run.
 //
 // exec() initialises the dialog (OnInitDialog) and then runs it modally. An exception from the
 // initialisation leaves exec() before anything is shown. One that leaves a slot must not cross
@@ -91,6 +91,8 @@ protected:
     void OnInitDialog();
     // Enter presses the focused push button; anywhere else it ends the dialog, as Esc does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Keeps the window's size and the sort for the next run, then ends the modal run.
+    void done(int result) override;
 
     std::unique_ptr<SSHHostStore> store_; // never null while the dialog exists
 
@@ -117,4 +119,6 @@ private:
     QLineEdit* userEdit_;
     QLineEdit* passwordEdit_;
     std::exception_ptr slotException_;
+    int keptSortColumn_ = -1; // the sort of the last run, which OnInitDialog sorts by
+    Qt::SortOrder keptSortOrder_ = Qt::AscendingOrder;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QSettings>
 
 std::vector<SSHHostInfo> Hosts(int count)
 {
@@ -12,7 +13,11 @@ std::vector<SSHHostInfo> Hosts(int count)
     return hosts;
 }
 
-void DialogTest::SetUp() { writes_ = std::make_unique<FileWriteCounter>(dir_.path()); }
+void DialogTest::SetUp()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings_.path()));
+    writes_ = std::make_unique<FileWriteCounter>(dir_.path());
+}
 
 void DialogTest::TearDown()
 {

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the dialog tests share: a scratch directory that holds private_ssh.xml, message boxes
-// answered through the program's seam, a count of the file's writes, and a modal run of the
-// dialog whose body runs inside Qt's modal loop on the real widgets.
+// answered through the program's seam, a count of the file's writes, a modal run of the dialog
+// whose body runs inside Qt's modal loop on the real widgets, and settings of each test's own,
+// so that no test's dialog opens at the size or in the sort another one left.
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ protected:
     int RunDialog(QDialog& dialog, const std::function<void(DialogWidgets&)>& body);
 
     ScratchDir dir_{ScratchDir::Enter::No}; // the dialogs of the tests are given it as their directory
+    ScratchDir settings_{ScratchDir::Enter::No}; // where the dialog keeps its size and sort
     MessageBoxScript boxes_;
     std::unique_ptr<FileWriteCounter> writes_; // from the end of SetUp / WriteStore
 

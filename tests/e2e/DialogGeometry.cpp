@@ -14,6 +14,8 @@
 #include <optional>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "MarrowfeldDlg.h"
@@ -46,6 +48,14 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
+    // Not the size or sort the program kept in the test's settings: the size asked for.
+    const QTemporaryDir settings;
+    if (!settings.isValid()) {
+        std::fprintf(stderr, "dialog_geometry: no directory for settings: %s\n",
+                     settings.errorString().toLocal8Bit().constData());
+        return 1;
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     CMarrowfeldDlg dialog(std::nullopt);
     if (argc == 4)
         dialog.OpenFind();

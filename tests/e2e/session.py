@@ -76,8 +76,10 @@ class Session:
         # other's; the session id is only what a login would set, and chooses no guard.
         self.runtime = self.runtime_dir("runtime")
         self.env = {k: v for k, v in os.environ.items() if k not in FOREIGN}
+        # A home of the test's own: the window's size and sort the program keeps are the test's.
         self.env.update(XDG_RUNTIME_DIR=str(self.runtime), XDG_SESSION_ID=f"e2e-{name}-{os.getpid()}",
-                        HOME=str(self.work / "home"), LC_ALL="C.UTF-8")
+                        HOME=str(self.work / "home"), XDG_CONFIG_HOME=str(self.work / "home" / ".config"),
+                        LC_ALL="C.UTF-8")
         (self.work / "home").mkdir()
 
     def log(self, text):

@@ -1,129 +1,24 @@
 // The account dialog, shown offscreen, with a large list: refilling the list next to loading
 // the same records, and one Add end to end next to saving the same list alone; and a click on
-// a row that holds one huge value, with the process's peak memory against the file.
-#include <cstdlib>
-#include <exception>
+// a row that holds one huge value, with the process's peak memory against the file. Finding
+// and sorting: FindSortBench.
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QApplication>
-#include <QInputDevice>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QTableView>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
+#include "BenchDialog.h"
 #include "BenchMain.h"
-#include "MarrowfeldDlg.h"
-#include "MessageBox.h"
+#include "FindSortBench.h"
 #include "PeakMemory.h"
 #include "SSHHostStore.h"
 #include "ScratchDir.h"
 
 namespace {
-
-void StartQt()
-{
-    static int argc = 1;
-    static char name[] = "dialog_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        if (::setenv("QT_QPA_PLATFORM", "offscreen", 1) != 0)
-            throw std::runtime_error("cannot set QT_QPA_PLATFORM");
-        // Qt's list of input devices, made before the application so that it outlives it: the
-        // mouse of the clicks below is the application's child and leaves that list when the
-        // application, a static too, is destroyed at the end.
-        (void)QInputDevice::devices();
-        static QApplication app(argc, argv);
-    }
-}
-
-// The account dialog on the store of directory, running body once it is shown (inside its
-// modal loop) and then closing.
-class BenchDlg : public CMarrowfeldDlg {
-public:
-    using CMarrowfeldDlg::CMarrowfeldDlg;
-
-    // warnings: the "警告" boxes the body is expected to bring, answered with OK; any other
-    // box fails the run.
-    static void Run(const std::string& directory, const std::function<void(BenchDlg&)>& body, int* warnings = nullptr)
-    {
-        StartQt();
-        // A message box would wait for a click that never comes: fail instead.
-        std::string box;
-        const MessageBoxHandler previous = SetMessageBoxHandler([&box, warnings](const MessageBoxRequest& request) {
-            if (warnings != nullptr && request.caption == QStringLiteral("警告"))
-                ++*warnings;
-            else
-                box = request.text.toStdString();
-            return QMessageBox::Ok;
-        });
-        BenchDlg dialog(directory);
-        std::exception_ptr error;
-        // Runs once exec() has initialised the dialog and started its modal loop.
-        QTimer::singleShot(0, &dialog, [&] {
-            try {
-                body(dialog);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            dialog.done(QDialog::Accepted);
-        });
-        dialog.exec();
-        SetMessageBoxHandler(previous);
-        if (error)
-            std::rethrow_exception(error);
-        if (!box.empty())
-            throw std::runtime_error("the dialog showed a message box: " + box);
-    }
-
-    void SetFields(const SSHHostInfo& host)
-    {
-        Field("IDC_SERVER_EDIT")->setText(QString::fromStdString(host.hostname()));
-        Field("IDC_PORT_EDIT")->setText(QString::number(host.port()));
-        Field("IDC_USER_EDIT")->setText(QString::fromStdString(host.username()));
-        Field("IDC_PASSWORD_EDIT")->setText(QString::fromStdString(host.password()));
-    }
-
-    // A click on the Add button, as Qt delivers it.
-    void ClickAdd() { findChild<QPushButton*>("IDC_ADD_BUTTON")->click(); }
-
-    std::size_t Rows() const { return store_->host_list_.size(); }
-
-    // A left click on a row, as Qt delivers it, and the window painted afterwards.
-    void ClickRow(int row)
-    {
-        auto* list = findChild<QTableView*>("IDC_HOST_LIST");
-        QWidget* viewport = list->viewport();
-        const QPointF at = list->visualRect(list->model()->index(row, 0)).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        QApplication::sendEvent(viewport, &release);
-        QApplication::processEvents();
-        repaint();
-    }
-
-private:
-    QLineEdit* Field(const char* name) { return findChild<QLineEdit*>(name); }
-};
-
-void WriteStore(int n)
-{
-    SSHHostStore store;
-    store.host_list_ = MakeHosts(n);
-    if (!store.SaveHosts())
-        throw std::runtime_error("cannot write the store");
-}
 
 void RefreshHostList(benchmark::State& state)
 {
@@ -211,6 +106,7 @@ void RegisterBenchmarks(const std::vector<int>& sizes, int hugeValueBytes)
     for (auto [name, fn] : {std::pair{"RefreshHostList", RefreshHostList}, std::pair{"LoadHosts", LoadHosts},
                             std::pair{"AddEndToEnd", AddEndToEnd}, std::pair{"SaveHosts", SaveHosts}})
         benchmark::RegisterBenchmark(name, fn)->Arg(n)->UseRealTime()->Unit(benchmark::kMillisecond);
+    RegisterFindSortBenchmarks(n);
     // The table's click is on one value of 200 MiB; --small (one list size) clicks four times its
     // small value, still too long for a field.
     const long clickBytes = sizes.size() == 1 ? 4L * hugeValueBytes : 200L << 20;

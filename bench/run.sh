@@ -82,6 +82,10 @@ if [ "$gui" = 1 ]; then
   export XDG_SESSION_ID="marrowfeld-bench-$$"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # A home of our own: the program opens at its first size and in the file's order, whatever
+  # the size and sort kept in the settings of whoever runs this.
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+  mkdir -p "$HOME"
   mkdir -p "$work/d1000" "$work/d100000" "$work/dhuge"
   "$build/bench/make_store" "$work/d1000" 1000 > /dev/null
   size100k=$("$build/bench/make_store" "$work/d100000" 100000)
@@ -152,6 +156,13 @@ awk -v huge="$huge" -v click=$((200 << 20)) '
     row("LoadHosts, 100,000 records / pugixml in place (the limit)", "store:LoadHosts/100000", "store:PugixmlLoad/100000", 0, "ms")
     row("RefreshHostList, 100,000 rows offscreen / LoadHosts of them", "dialog:RefreshHostList/100000", "dialog:LoadHosts/100000", 0.25, "ms")
     row("one Add at 100,000 records, end to end / SaveHosts of the list", "dialog:AddEndToEnd/100000", "dialog:SaveHosts/100000", 1.5, "ms")
+    row("one Add at 100,000 records, sorted by server / SaveHosts of the list", "dialog:AddSorted/100000", "dialog:SaveHosts/100000", 1.5, "ms")
+    row("one Add at 100,000 records, a find on / SaveHosts of the list", "dialog:AddFinding/100000", "dialog:SaveHosts/100000", 1.5, "ms")
+    row("a keystroke in the find field, 100,000 accounts / plain QSortFilterProxyModel filtering", "dialog:FindKeystroke/100000", "dialog:PlainFindKeystroke/100000", 1.0, "ms")
+    row("a header click, server column, 100,000 accounts / plain QSortFilterProxyModel sort", "dialog:HeaderClick/0/100000", "dialog:PlainSort/0/100000", 1.0, "ms")
+    row("a header click, port column, 100,000 accounts / plain QSortFilterProxyModel sort", "dialog:HeaderClick/1/100000", "dialog:PlainSort/1/100000", 1.0, "ms")
+    row("the first header click after a refill, server column / plain sort, ascending", "dialog:FirstHeaderClick/0/100000", "dialog:PlainFirstSort/0/100000", 1.0, "ms")
+    row("the first header click after a refill, port column / plain sort, ascending", "dialog:FirstHeaderClick/1/100000", "dialog:PlainFirstSort/1/100000", 1.0, "ms")
     row("start-up to the dialog shown, 1,000 records / fair dialog (same widgets, texts, font)", "proc:start_app", "proc:start_fair", 1.15, "ms")
     row("start-up to the dialog shown, 1,000 records / bare Qt dialog", "proc:start_app", "proc:start_bare", 0, "ms")
     row("start-up to the dialog shown, 100,000 records / LoadHosts of the file", "proc:start_100k", "store:LoadHosts/100000", 2.0, "ms")

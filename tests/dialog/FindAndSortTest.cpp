@@ -128,6 +128,7 @@ TEST_F(FindAndSortTest, AnAccountAddedWhileFindingShows)
     CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         Find(w, "deplo");
+        ASSERT_NE(FindField(w), nullptr);
         EXPECT_EQ(CountText(w), "显示 2 / 4");
         w.SetFields(added.hostname(), "22", added.username(), added.password());
         w.add->click();
@@ -155,6 +156,7 @@ TEST_F(FindAndSortTest, TheFindFieldsKeys)
     const int result = RunDialog(dlg, [&](DialogWidgets& w) {
         Find(w, "10.0.0");
         QLineEdit* field = FindField(w);
+        ASSERT_NE(field, nullptr);
         QTest::keyClick(field, Qt::Key_Down);
         EXPECT_EQ(SelectedRows(w.list), std::vector<int>{0});
         EXPECT_EQ(w.Fields(), RowOf(kA));

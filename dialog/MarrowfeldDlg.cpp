@@ -48,7 +48,8 @@ QIcon ProgramIcon()
 } // namespace
 
 CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
-    : store_(std::make_unique<SSHHostStore>()), directory_(std::move(directory)), hostModel_(new HostListModel(this))
+    : store_(std::make_unique<SSHHostStore>(directory)), directory_(std::move(directory)),
+      hostModel_(new HostListModel(this))
 {
     const DialogControls controls = BuildDialog(*this, AccountDialogTemplate());
     hostList_ = Control<HostListView>(controls, IDC_HOST_LIST);
@@ -89,8 +90,10 @@ void CMarrowfeldDlg::OnInitDialog()
 
     // The browser starts the program with one argument, the directory of "private_ssh.xml".
     // Without it the store is read from and written to the inherited working directory.
-    if (!directory_ || ::chdir(directory_->c_str()) != 0)
+    if (!directory_ || ::chdir(directory_->c_str()) != 0) {
+        store_ = std::make_unique<SSHHostStore>(); // works where it is, with no directory to check
         ShowOwnBox("警告", QMessageBox::Warning, "无法设置正确的工作目录!请在浏览器配置菜单中启动该程序");
+    }
 
     // Column widths from the list's width while it is still empty (no scroll bar), once.
     const double width = hostList_->ClientWidth();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,20 +40,31 @@ std::size_t ReadAt(int fd, char* data, std::size_t size, off_t offset, const std
 
 FileContents ReadAll(int fd, const StartCheck& check_start, const std::string& what)
 {
-    FileContents contents;
-    SecretBuffer& all = contents.bytes;
+    // Read in pieces and put together once the size is known: a buffer that grew as it read
+    // would hold its old rooms besides (a sanitizer's quarantine keeps them all).
+    std::vector<SecretBuffer> pieces;
+    std::size_t total = 0;
     bool checked = !check_start;
     for (;;) {
-        const std::size_t room = std::clamp(all.size(), kFirstPiece, kLargestPiece);
-        char* const to = all.Spare(room);
-        const std::size_t got = ReadAt(fd, to, room, static_cast<off_t>(all.size()), what);
-        all.Advance(to + got); // counted before the check may throw, so that it is wiped
+        const std::size_t room = std::clamp(total, kFirstPiece, kLargestPiece);
+        SecretBuffer piece;
+        char* const to = piece.Spare(room);
+        const std::size_t got = ReadAt(fd, to, room, static_cast<off_t>(total), what);
+        piece.Advance(to + got); // counted before the check may throw, so that it is wiped
         if (!checked && got > 0)
-            checked = check_start({to, got});
+            checked = check_start(piece.view());
+        total += got;
+        pieces.push_back(std::move(piece));
         if (got < room)
             break;
     }
-    contents.digest = ContentDigest(all.view());
+    FileContents contents;
+    contents.bytes.Reserve(total);
+    for (SecretBuffer& piece : pieces) {
+        contents.bytes.Append(piece.data(), piece.size());
+        piece = SecretBuffer(); // wiped and given back as soon as it is copied
+    }
+    contents.digest = ContentDigest(contents.bytes.view());
     return contents;
 }
 

@@ -50,6 +50,8 @@ public:
 
     void Append(const char* s, std::size_t n)
     {
+        if (n == 0)
+            return; // an empty buffer has no room to copy nothing into
         char* to = Room(n);
         std::memcpy(to, s, n);
         cur_ = to + n;

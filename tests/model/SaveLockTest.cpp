@@ -1,6 +1,8 @@
 // The lock between this user's instances is the user's own: no other user can stall a save
 // or refuse it, whatever they do in or to the account directory, and another instance of the
 // user holds a save up for a moment only.
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -117,7 +119,7 @@ TEST_P(OtherUser, NeitherStallsNorRefusesASave)
     });
     EXPECT_EQ(outcome, 0);
     if (holder) {
-        EXPECT_EQ(holder->End(), 128 + SIGKILL) << "the other user still held on";
+        EXPECT_EQ(holder->End(), 128 + SIGKILL) << "the other user let go before the save";
     }
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     EXPECT_EQ(ReadBytes(kFile), WriteHostArchive(WithNew(ThreeRecords())));

@@ -55,8 +55,8 @@ QIcon ProgramIcon()
 } // namespace
 
 CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
-    : store_(std::make_unique<SSHHostStore>()), directory_(std::move(directory)), hostModel_(new HostListModel(this)),
-      proxy_(new HostListProxy(hostModel_, this))
+    : store_(std::make_unique<SSHHostStore>(directory)), directory_(std::move(directory)),
+      hostModel_(new HostListModel(this)), proxy_(new HostListProxy(hostModel_, this))
 {
     const BuiltDialog built = BuildDialog(*this, AccountDialogTemplate());
     hostList_ = Control<HostListView>(built, IDC_HOST_LIST);
@@ -114,8 +114,10 @@ void CMarrowfeldDlg::OnInitDialog()
 
     // The browser starts the program with one argument, the directory of "private_ssh.xml".
     // Without it the store is read from and written to the inherited working directory.
-    if (!directory_ || ::chdir(directory_->c_str()) != 0)
+    if (!directory_ || ::chdir(directory_->c_str()) != 0) {
+        store_ = std::make_unique<SSHHostStore>(); // works where it is, with no directory to check
         ShowOwnBox("警告", QMessageBox::Warning, "无法设置正确的工作目录!请在浏览器配置菜单中启动该程序");
+    }
 
     // Column widths from the list's width while it is still empty (no scroll bar), once.
     const double width = hostList_->ClientWidth();

@@ -20,9 +20,13 @@ std::string Reason(const std::error_code& reason)
         case FileError::kNotRegularFile:
             return "同名的不是普通文件（而是目录、管道或设备）";
         case FileError::kLockedElsewhere:
-            return "另一个程序正在保存它，锁定的时间过长，等待后仍未释放";
+            return "本程序的另一个副本正在保存它，等待片刻后仍未完成";
         case FileError::kHardLinked:
             return "它还有其他名称（硬链接），而所在目录不允许新建文件，原地改写会同时改变其他名称";
+        case FileError::kDirectoryMoved:
+            return "程序启动时指定的目录已被移动、改名或删除，程序不会保存到其他位置";
+        case FileError::kReplacedWhileRewritten:
+            return "改写它的时候，另一个程序用其他文件替换了它";
         }
     }
     if (reason.category() == std::generic_category() || reason.category() == std::system_category()) {

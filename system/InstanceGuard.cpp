@@ -27,7 +27,7 @@ NameLock LockName(const std::string& key)
     const int dir = OpenUserRuntimeDir(why);
     if (dir < 0) {
         NameLock lock = BindAbstractName(key);
-        if (lock.state == NameLock::State::Unusable)
+        if (lock.state == NameLock::State::Unusable || lock.state == NameLock::State::Silent)
             lock.why = "no usable runtime directory (" + why + "), and " + lock.why;
         return lock;
     }
@@ -49,6 +49,7 @@ InstanceGuard InstanceGuard::Acquire(const std::string& name)
         return InstanceGuard(State::Acquired, lock.fd, {});
     case NameLock::State::HeldElsewhere:
         return InstanceGuard(State::AlreadyRunning, -1, std::move(lock.why));
+    case NameLock::State::Silent:
     case NameLock::State::Unusable:
         break;
     }

@@ -18,9 +18,13 @@ public:
         case FileError::kNotRegularFile:
             return "is not a regular file";
         case FileError::kLockedElsewhere:
-            return "is locked by another program that saves it, and was not let go in time";
+            return "is being saved by another copy of this program, which did not finish in time";
         case FileError::kHardLinked:
             return "has other names (hard links), which a rewrite in place would change as well";
+        case FileError::kDirectoryMoved:
+            return "is in a directory that was moved, renamed or removed since the program was started on it";
+        case FileError::kReplacedWhileRewritten:
+            return "was replaced by another file while it was being rewritten";
         }
         return "unknown file error";
     }
@@ -31,7 +35,10 @@ public:
         case FileError::kNotRegularFile:
             return std::errc::invalid_argument;
         case FileError::kLockedElsewhere:
+        case FileError::kReplacedWhileRewritten:
             return std::errc::device_or_resource_busy;
+        case FileError::kDirectoryMoved:
+            return std::errc::no_such_file_or_directory;
         case FileError::kLinkOfAnotherUser:
         case FileError::kFileOfAnotherUser:
         case FileError::kHardLinked:

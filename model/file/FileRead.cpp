@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <utility>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <xxhash.h>
@@ -19,38 +18,6 @@ namespace {
 
 constexpr std::size_t kFirstPiece = 64 * 1024;
 constexpr std::size_t kLargestPiece = 16 * 1024 * 1024;
-
-// Room for one piece, left untouched until read() fills it, so that a piece counts only with
-// what was read into it; wiped when given back.
-class Piece {
-public:
-    explicit Piece(std::size_t room) : data_(new char[room]) {}
-    Piece(Piece&& other) noexcept
-        : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), used_(std::exchange(other.used_, 0))
-    {
-    }
-    Piece& operator=(Piece&&) = delete;
-    ~Piece() { Release(); }
-    void Release() noexcept
-    {
-        if (data_)
-            explicit_bzero(data_.get(), used_);
-        data_.reset();
-        size_ = used_ = 0;
-    }
-    char* data() { return data_.get(); }
-    std::string_view bytes() const { return {data_.get(), size_}; }
-    void set_size(std::size_t size)
-    {
-        size_ = size;
-        used_ = std::max(used_, size);
-    }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
-    std::size_t used_ = 0; // the most it ever held, all of which is wiped
-};
 
 // Reads up to size bytes at offset; fewer only at the end of the file.
 std::size_t ReadAt(int fd, char* data, std::size_t size, off_t offset, const std::string& what)
@@ -71,30 +38,39 @@ std::size_t ReadAt(int fd, char* data, std::size_t size, off_t offset, const std
 
 } // namespace
 
-SecretString ReadAll(int fd, const StartCheck& check_start, const std::string& what)
+FileContents ReadAll(int fd, const StartCheck& check_start, const std::string& what)
 {
-    std::vector<Piece> pieces;
+    // Read in pieces and put together once the size is known: a buffer that grew as it read
+    // would hold its old rooms besides (a sanitizer's quarantine keeps them all).
+    std::vector<SecretBuffer> pieces;
     std::size_t total = 0;
     bool checked = !check_start;
     for (;;) {
         const std::size_t room = std::clamp(total, kFirstPiece, kLargestPiece);
-        Piece piece(room);
-        const std::size_t got = ReadAt(fd, piece.data(), room, static_cast<off_t>(total), what);
-        piece.set_size(got);
+        SecretBuffer piece;
+        char* const to = piece.Spare(room);
+        const std::size_t got = ReadAt(fd, to, room, static_cast<off_t>(total), what);
+        piece.Advance(to + got); // counted before the check may throw, so that it is wiped
         if (!checked && got > 0)
-            checked = check_start(piece.bytes());
+            checked = check_start(piece.view());
         total += got;
         pieces.push_back(std::move(piece));
         if (got < room)
             break;
     }
-    SecretString all;
-    all.reserve(total);
-    for (Piece& piece : pieces) {
-        all.append(piece.bytes());
-        piece.Release(); // as soon as it is copied
+    FileContents contents;
+    contents.bytes.Reserve(total);
+    for (SecretBuffer& piece : pieces) {
+        contents.bytes.Append(piece.data(), piece.size());
+        piece = SecretBuffer(); // wiped and given back as soon as it is copied
     }
-    return all;
+    contents.digest = ContentDigest(contents.bytes.view());
+    return contents;
+}
+
+std::uint64_t ContentDigest(std::string_view bytes)
+{
+    return XXH3_64bits(bytes.data(), bytes.size());
 }
 
 std::uint64_t DigestOfFile(int fd, const std::string& what)
@@ -102,11 +78,11 @@ std::uint64_t DigestOfFile(int fd, const std::string& what)
     const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), &XXH3_freeState);
     if (!state || XXH3_64bits_reset(state.get()) != XXH_OK)
         throw std::bad_alloc();
-    Piece piece(kFirstPiece);
+    SecretBuffer piece;
+    char* const data = piece.Room(kFirstPiece);
     for (off_t offset = 0;;) {
-        const std::size_t got = ReadAt(fd, piece.data(), kFirstPiece, offset, what);
-        piece.set_size(got);
-        XXH3_64bits_update(state.get(), piece.data(), got);
+        const std::size_t got = ReadAt(fd, data, kFirstPiece, offset, what);
+        XXH3_64bits_update(state.get(), data, got);
         offset += static_cast<off_t>(got);
         if (got < kFirstPiece)
             break;
@@ -121,18 +97,5 @@ std::optional<FileContents> ReadFileContents(const std::string& path, std::error
     why = OpenFile(path, O_RDONLY, found);
     if (why || !found.file.valid())
         return std::nullopt;
-    FileContents contents;
-    // Taken before the bytes: a write meanwhile then shows as a newer stamp, never an older one.
-    contents.version = VersionOfDescriptor(found.file.get());
-    contents.bytes = ReadAll(found.file.get(), check_start, found.name);
-    contents.version.digest = ContentDigest(contents.bytes);
-    return contents;
-}
-
-std::optional<FileStamp> StatFile(const std::string& path)
-{
-    FoundFile found;
-    if (OpenFile(path, O_PATH, found) || !found.file.valid())
-        return std::nullopt;
-    return StampOfDescriptor(found.file.get());
+    return ReadAll(found.file.get(), check_start, found.name);
 }

@@ -7,9 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "FileStamp.h"
-#include "FileVersion.h"
-#include "SecretString.h"
+#include "SecretBuffer.h"
 
 // Sees the first bytes of a file as they are read, one piece at a time, until it returns true;
 // it throws to refuse a file whose start shows it is not what the reader wants, before the
@@ -17,8 +15,8 @@
 using StartCheck = std::function<bool(std::string_view piece)>;
 
 struct FileContents {
-    SecretString bytes;
-    FileVersion version; // of the file the bytes were read from, with their digest
+    SecretBuffer bytes;
+    std::uint64_t digest = 0; // ContentDigest of the bytes
 };
 
 // Reads the whole regular file at path, found under the link rule (FindFile.h). Empty, with
@@ -32,11 +30,9 @@ std::optional<FileContents> ReadFileContents(const std::string& path, std::error
 // Reads the whole of the file open on fd from its start, in pieces that grow with what was
 // read (never sized from the file's own size, which a sparse file can make huge), so that
 // what is held stays within about twice what was really read. Throws std::system_error.
-SecretString ReadAll(int fd, const StartCheck& check_start, const std::string& what);
+FileContents ReadAll(int fd, const StartCheck& check_start, const std::string& what);
 
-// The digest of the whole file open on fd, read from its start a piece at a time.
+// A fast digest of bytes, to tell whether a file still holds what was read or written.
+std::uint64_t ContentDigest(std::string_view bytes);
+// The same digest of the whole file open on fd, read from its start a piece at a time.
 std::uint64_t DigestOfFile(int fd, const std::string& what);
-
-// The stamp of the file now at path, under the same rules but without needing read
-// permission; empty when there is none that could be read.
-std::optional<FileStamp> StatFile(const std::string& path);

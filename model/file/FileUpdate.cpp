@@ -11,6 +11,7 @@
 #include "FileError.h"
 #include "InPlaceRewrite.h"
 #include "StaleStagedFiles.h"
+#include "StillNamed.h"
 #include "ThrowErrno.h"
 #include "WriteAt.h"
 
@@ -22,6 +23,11 @@ constexpr int kMaxFinds = 3;
 std::error_code Errno(int e)
 {
     return {e, std::generic_category()};
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Gives the new file the old one's owner and permissions. False when the owner (in practice
@@ -53,8 +59,8 @@ std::error_code FileUpdate::Begin()
         FoundFile found;
         if (const std::error_code why = FindFile(path_, found))
             return why;
-        lock_ = std::make_unique<SaveLock>();
-        if (const std::error_code why = lock_->Acquire(found))
+        lock_.emplace();
+        if (const std::error_code why = lock_->Acquire(found.directory_status))
             return why;
         // The lock guards the directory found before it was had: the path must still lead there.
         FoundFile again;
@@ -71,68 +77,41 @@ std::error_code FileUpdate::Begin()
 
 std::error_code FileUpdate::Look()
 {
-    now_version_.reset();
+    now_digest_.reset();
     if (const std::error_code why = OpenFile(path_, O_RDONLY, now_))
         return why;
     if (!SamePlace(place_, now_))
         return Errno(EBUSY); // a link on the way now leads elsewhere than the lock guards
-    if (now_.file.valid())
-        now_version_ = VersionOfDescriptor(now_.file.get());
     return {};
 }
 
-bool FileUpdate::Holds(const std::optional<FileVersion>& expected)
+std::uint64_t FileUpdate::Digest()
 {
-    if (!expected || !now_version_)
-        return !expected && !now_version_;
-    if (now_version_->stamp != expected->stamp)
-        return false;
-    if (!StampMayHideChange(*expected))
-        return true;
-    if (!now_version_->digest)
-        now_version_->digest = DigestOfFile(now_.file.get(), now_.name);
-    return expected->digest == now_version_->digest;
+    if (!now_digest_)
+        now_digest_ = DigestOfFile(now_.file.get(), now_.name);
+    return *now_digest_;
 }
 
-bool FileUpdate::HasStampOf(const FileVersion& expected) const
+FileContents FileUpdate::Read(const StartCheck& check_start)
 {
-    return now_version_ && now_version_->stamp == expected.stamp;
-}
-
-std::optional<FileVersion> FileUpdate::Found()
-{
-    if (now_version_ && !now_version_->digest && StampMayHideChange(*now_version_))
-        now_version_->digest = DigestOfFile(now_.file.get(), now_.name);
-    return now_version_;
-}
-
-std::optional<FileContents> FileUpdate::Read(const StartCheck& check_start)
-{
-    if (!now_version_)
-        return std::nullopt;
-    FileContents contents;
-    contents.bytes = ReadAll(now_.file.get(), check_start, now_.name);
-    contents.version = *now_version_;
-    contents.version.digest = ContentDigest(contents.bytes);
-    return contents;
+    return ReadAll(now_.file.get(), check_start, now_.name);
 }
 
 std::error_code FileUpdate::Stage(std::string_view bytes)
 {
     staged_.reset();
-    writable_ = UniqueFd();
     in_place_ = false;
-    const bool exists = now_version_.has_value();
+    staged_for_.reset();
+    const bool exists = Exists();
+    if (exists)
+        staged_for_ = now_.status;
     const struct stat& old = now_.status;
     if (exists && old.st_uid != ::geteuid() && !(::geteuid() == 0 && old.st_uid == place_.directory_status.st_uid))
         return FileError::kFileOfAnotherUser;
-    if (exists) {
-        // A file of this user's that it made read-only is not written over.
-        writable_ = UniqueFd(::openat(now_.directory.get(), now_.name.c_str(),
-                                      O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!writable_.valid())
-            return ErrnoCode();
-    }
+    // A file of this user's that it made read-only is not written over. Asked of the file looked
+    // at, without opening it for writing.
+    if (exists && ::faccessat(now_.file.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0)
+        return ErrnoCode();
 
     RemoveStaleStagedFiles(place_.directory.get(), place_.name);
     staged_ = std::make_unique<StagedFile>();
@@ -163,7 +142,7 @@ std::error_code FileUpdate::Stage(std::string_view bytes)
 // names, which would all change with it.
 std::error_code FileUpdate::RewriteInPlaceInstead(std::error_code no_new_file)
 {
-    if (!now_version_)
+    if (!Exists())
         return no_new_file;
     if (now_.status.st_uid != ::geteuid())
         return FileError::kFileOfAnotherUser;
@@ -173,24 +152,47 @@ std::error_code FileUpdate::RewriteInPlaceInstead(std::error_code no_new_file)
     return {};
 }
 
-FileVersion FileUpdate::Commit(std::string_view bytes)
+bool FileUpdate::FoundStaged() const
 {
-    FileVersion version;
-    if (in_place_) {
-        RewriteInPlace(writable_.get(), now_.status.st_size, bytes, now_.name);
-        version = VersionOfDescriptor(writable_.get());
-        version.digest = ContentDigest(bytes);
-    } else {
-        staged_->PutInPlace();
-        // Taken after the rename, which changes the status-change time.
-        version = VersionOfDescriptor(staged_->fd());
-        // The save has landed once the rename is done. Syncing the directory only hurries the
-        // rename to disk, and a directory that may not be read (mode 0300) cannot be synced.
-        if (lock_->directory() >= 0 && ::fsync(lock_->directory()) != 0) {
-            // Left to the file system's own write-back; the new file is in place either way.
-        }
-        staged_->CloseLanded();
-        version.digest = staged_digest_;
+    if (!staged_for_ || !Exists())
+        return !staged_for_ && !Exists();
+    return SameFile(*staged_for_, now_.status);
+}
+
+bool FileUpdate::Commit(std::string_view bytes)
+{
+    if (in_place_)
+        return RewriteLookedAtFile(bytes);
+    staged_->PutInPlace();
+    // The save has landed once the rename is done. Syncing the directory only hurries the
+    // rename to disk, and a directory that may not be read (mode 0300) cannot be synced.
+    const UniqueFd directory = OpenDirectoryForReading(place_);
+    if (directory.valid() && ::fsync(directory.get()) != 0) {
+        // Left to the file system's own write-back; the new file is in place either way.
     }
-    return version;
+    staged_->CloseLanded();
+    return true;
+}
+
+// Opened by its name, which is all a rewrite has, and written only when that is still the
+// file the last look checked: another user who may swap files in the directory would else
+// receive the passwords in a file of hers. The name must still lead to it once written.
+bool FileUpdate::RewriteLookedAtFile(std::string_view bytes)
+{
+    UniqueFd file(::openat(now_.directory.get(), now_.name.c_str(),
+                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid() && (errno == ENOENT || errno == ELOOP))
+        return false;
+    if (!file.valid())
+        ThrowErrno("open " + now_.name + " for writing");
+    struct stat opened;
+    if (::fstat(file.get(), &opened) != 0)
+        ThrowErrno("fstat " + now_.name);
+    if (!SameFile(opened, now_.status))
+        return false;
+    RewriteInPlace(file.get(), opened.st_size, bytes, now_.name);
+    staged_digest_ = ContentDigest(bytes);
+    if (!StillNamed(file.get(), now_.directory.get(), now_.name))
+        throw std::system_error(FileError::kReplacedWhileRewritten, "rewrite " + now_.name);
+    return true;
 }

@@ -30,8 +30,8 @@ std::error_code FindFile(const std::string& path, FoundFile& out);
 // FileError::kNotRegularFile before it is opened. A file swapped meanwhile is found again.
 std::error_code OpenFile(const std::string& path, int access, FoundFile& out);
 
-// Opens the directory that holds a found file for reading (listing, locking, syncing); an
-// invalid descriptor when this user may not read it (mode 0300, say). Throws std::system_error.
+// Opens the directory that holds a found file for reading (to sync it); an invalid descriptor
+// when this user may not read it (mode 0300, say). Throws std::system_error.
 UniqueFd OpenDirectoryForReading(const FoundFile& found);
 
 // Whether two found files are the same directory and name.

@@ -38,7 +38,7 @@ void Grow(int fd, off_t old_size, std::string_view bytes, const std::string& wha
 
 } // namespace
 
-FileStamp RewriteInPlace(int fd, off_t old_size, std::string_view bytes, const std::string& what)
+void RewriteInPlace(int fd, off_t old_size, std::string_view bytes, const std::string& what)
 {
     const off_t new_size = static_cast<off_t>(bytes.size());
     if (new_size > old_size)
@@ -48,5 +48,4 @@ FileStamp RewriteInPlace(int fd, off_t old_size, std::string_view bytes, const s
         ThrowErrno("truncate " + what);
     if (::fsync(fd) != 0)
         ThrowErrno("fsync " + what);
-    return StampOfDescriptor(fd);
 }

@@ -14,13 +14,15 @@
 
 namespace {
 
+// The program's own mark, so that only its staged files are ever taken for stale ones: a sync
+// tool copying the file may name its own ".<target>.XXXXXX".
 std::string Prefix(const std::string& target)
 {
-    return "." + target + ".";
+    return "." + target + ".marrowfeld-";
 }
 
 constexpr int kMaxNameTries = 100;
-constexpr std::size_t kSuffixLength = 6;
+constexpr std::size_t kSuffixLength = 8;
 const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // The directory forbids new files: not a failure of writing, but a place that cannot take them.

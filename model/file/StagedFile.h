@@ -6,14 +6,16 @@
 
 #include "UniqueFd.h"
 
-// The name a staged file has while it is linked in: ".<target>." and six letters or digits.
+// The name a staged file has while it is linked in: ".<target>.marrowfeld-" and eight letters
+// or digits.
 std::string StagedName(const std::string& target);
 bool IsStagedName(const std::string& name, const std::string& target);
 
 // The new file that is made beside the target, written and synced, and then takes its place.
 // Where the file system allows it the file has no name until it is complete, so a crash leaves
-// nothing behind; else it is named ".<target>.XXXXXX". Either way it is locked (flock) while it has a name, so that
-// the stale ones of a crashed run can be told from the one another run is writing.
+// nothing behind; else it is named as StagedName says. Either way it is locked (flock) while it
+// has a name, so that the stale ones of a crashed run can be told from the one another run is
+// writing.
 class StagedFile {
 public:
     // Makes it in directory (mode 0600, whatever the umask). Returns the reason when the

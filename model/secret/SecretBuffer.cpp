@@ -2,8 +2,27 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include <string.h>
+
+SecretBuffer::SecretBuffer(SecretBuffer&& other) noexcept
+    : begin_(std::exchange(other.begin_, nullptr)), cur_(std::exchange(other.cur_, nullptr)),
+      end_(std::exchange(other.end_, nullptr)), written_(std::exchange(other.written_, nullptr))
+{
+}
+
+SecretBuffer& SecretBuffer::operator=(SecretBuffer&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        begin_ = std::exchange(other.begin_, nullptr);
+        cur_ = std::exchange(other.cur_, nullptr);
+        end_ = std::exchange(other.end_, nullptr);
+        written_ = std::exchange(other.written_, nullptr);
+    }
+    return *this;
+}
 
 SecretBuffer::~SecretBuffer()
 {

@@ -4,12 +4,19 @@
 #include <cstring>
 #include <string_view>
 
-// Bytes that hold passwords, written in order through a cursor into room made ahead. The room
-// is not zeroed first (a string's resize would write every byte twice); instead the buffer
-// remembers how far it was ever written, and wipes that much whenever it gives memory back.
+// Memory that holds passwords: the file's bytes, read or about to be written. It is the one
+// kind of memory the program wipes: every block it gives back, the ones left behind as it grew
+// included, is overwritten with zeros first, in a way the compiler may not leave out. (The
+// records and the dialog's list hold their own copies of the texts, which nothing wipes.)
+//
+// Bytes are written in order through a cursor into room made ahead. The room is not zeroed
+// first (a string's resize would write every byte twice); instead the buffer remembers how far
+// it was ever written, and wipes that much.
 class SecretBuffer {
 public:
     SecretBuffer() = default;
+    SecretBuffer(SecretBuffer&& other) noexcept;
+    SecretBuffer& operator=(SecretBuffer&& other) noexcept;
     SecretBuffer(const SecretBuffer&) = delete;
     SecretBuffer& operator=(const SecretBuffer&) = delete;
     ~SecretBuffer();
@@ -17,20 +24,34 @@ public:
     // Room for at least n bytes in all, made now so that the writing does not move them.
     void Reserve(std::size_t n);
 
-    // Room for n more bytes: write them from the pointer returned, then pass their end to
-    // Advance().
-    char* Room(std::size_t n)
+    // Room for n more bytes, not yet counted as written: write up to n bytes from the pointer
+    // returned, then pass the end of what was written to Advance().
+    char* Spare(std::size_t n)
     {
         if (static_cast<std::size_t>(end_ - cur_) < n)
             Grow(n);
-        if (written_ < cur_ + n)
-            written_ = cur_ + n;
         return cur_;
     }
-    void Advance(char* to) { cur_ = to; }
+    // The same room, all of it counted as written, for writers that write a little past the
+    // end of what they keep.
+    char* Room(std::size_t n)
+    {
+        char* const to = Spare(n);
+        if (written_ < to + n)
+            written_ = to + n;
+        return to;
+    }
+    void Advance(char* to)
+    {
+        cur_ = to;
+        if (written_ < to)
+            written_ = to;
+    }
 
     void Append(const char* s, std::size_t n)
     {
+        if (n == 0)
+            return; // an empty buffer has no room to copy nothing into
         char* to = Room(n);
         std::memcpy(to, s, n);
         cur_ = to + n;
@@ -40,7 +61,8 @@ public:
     // Forgets the last n bytes written (they are wiped with the rest).
     void DropLast(std::size_t n) { cur_ -= n; }
 
-    std::string_view view() const { return {begin_, static_cast<std::size_t>(cur_ - begin_)}; }
+    char* data() { return begin_; }
+    std::string_view view() const { return {begin_, size()}; }
     std::size_t size() const { return static_cast<std::size_t>(cur_ - begin_); }
 
 private:

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "HostArchive.h"
 #include "SecretBuffer.h"
 #include "StaleStagedFiles.h"
+#include "StartDirectory.h"
 
 namespace {
 
@@ -53,6 +53,12 @@ bool LeadsToNothingReadable(std::error_code why)
 
 } // namespace
 
+SSHHostStore::SSHHostStore(std::optional<std::string> directory)
+{
+    if (directory)
+        directory_ = AbsoluteDirectory(*directory);
+}
+
 bool SSHHostStore::LoadHosts()
 {
     load_error_.clear();
@@ -71,32 +77,21 @@ bool SSHHostStore::LoadHosts()
         load_error_ = why;
         return !host_list_.empty();
     }
-    if (file)
+    seen_ = file ? Seen::kBytes : Seen::kNoFile;
+    if (file) {
+        seen_digest_ = file->digest;
         ReadHostArchive(file->bytes, host_list_);
-    Remember(file ? std::optional<FileVersion>(file->version) : std::nullopt);
+    }
     return !host_list_.empty();
 }
 
 SaveResult SSHHostStore::ChangeHosts(HostListChange change)
 {
-    change.Make(host_list_);
-    SaveResult result;
-    try {
-        result = Save(change);
-    } catch (...) {
-        if (change.made())
-            change.TakeBack(host_list_);
-        throw;
-    }
-    // A list read again has replaced the changed one, and the change with it.
-    if (result.outcome != SaveResult::Outcome::kSaved && change.made())
-        change.TakeBack(host_list_);
+    change.Reserve(host_list_); // nothing may fail once the save has landed
+    SaveResult result = Save(change);
+    if (result.outcome == SaveResult::Outcome::kSaved)
+        change.MakeIn(host_list_);
     return result;
-}
-
-SaveResult SSHHostStore::ReplaceHosts(std::vector<SSHHostInfo> hosts)
-{
-    return ChangeHosts(HostListChange::Whole(std::move(hosts)));
 }
 
 bool SSHHostStore::SaveHosts()
@@ -104,97 +99,90 @@ bool SSHHostStore::SaveHosts()
     return ChangeHosts(HostListChange::None()).outcome == SaveResult::Outcome::kSaved;
 }
 
-// The one procedure of every save: the check that the file is still the one this store knows,
-// and the save itself, under the lock that keeps other instances out of it; then, just before
-// the rename, one more look, since programs that take no lock may have written meanwhile.
-SaveResult SSHHostStore::Save(HostListChange& change)
+// The one procedure of every save: under the lock that keeps this user's other instances out,
+// the new file is staged beside the old one, and just before the rename the file is looked at
+// once more and its bytes compared with those this store last read or wrote, since programs
+// that take no lock may have written at any time.
+SaveResult SSHHostStore::Save(const HostListChange& change)
 {
-    SecretBuffer file;
-    WriteHostArchive(host_list_, file); // before the lock, which others may be waiting for
-    const std::string_view bytes = file.view();
+    if (directory_) {
+        if (const std::error_code why = StillTheWorkingDirectory(*directory_))
+            return Failed(why);
+    }
+    SecretBuffer bytes;
+    WriteHostArchive(host_list_, change, bytes); // before the lock, which others may be waiting for
     try {
         FileUpdate update(kFileName);
         if (const std::error_code why = update.Begin())
             return LeadsToNothingReadable(why) ? Unreadable(why) : Failed(why);
-        // The file is still the one this store knows when its stamp is; where the stamp cannot
-        // tell, the bytes are compared, and they need be only once: at the look just before the
-        // rename, which compares them anyway. Back-to-back saves then read the file once, not
-        // twice. A file that did change costs one staged file, and the next round compares first.
-        bool compare_at_last_look = seen_ == Seen::kVersion;
-        for (int round = 0; round < kMaxRounds; ++round) {
-            // A file that is there but cannot be read is never replaced: it may hold accounts.
-            if (const std::error_code why = update.Look()) {
-                seen_ = Seen::kUnreadable;
-                return Unreadable(why);
-            }
-            const bool checked_before_staging = !(compare_at_last_look && update.HasStampOf(seen_version_));
-            std::optional<FileVersion> before = seen_version_;
-            if (checked_before_staging) {
-                if (!StillAsSeen(update)) {
-                    if (std::optional<SaveResult> stop = ReadAgain(update, change))
-                        return *stop;
-                }
-                before = update.Found();
-            }
-            if (const std::error_code why = update.Stage(bytes)) {
-                // A refusal is reported for the file this store knows; one that changed is read.
-                if (checked_before_staging || update.Holds(before))
-                    return Failed(why);
-                compare_at_last_look = false;
-                continue;
-            }
-            if (!update.Look() && update.Holds(before)) {
-                Remember(update.Commit(bytes));
-                return Result(SaveResult::Outcome::kSaved);
-            }
-            // Changed before or while the new file was written: it is dropped, and the next
-            // round reads the file again.
-            compare_at_last_look = false;
-        }
-        // It changed under every round: what it holds now is shown, for the change to be made again.
-        if (const std::error_code why = update.Look()) {
+        const auto unreadable = [this](std::error_code why) {
             seen_ = Seen::kUnreadable;
             return Unreadable(why);
+        };
+        for (int round = 0; round < kMaxRounds; ++round) {
+            // A file that is there but cannot be read is never replaced: it may hold accounts.
+            if (const std::error_code why = update.Look())
+                return unreadable(why);
+            // What a look shows at once: a file that came or went, or one not read before.
+            if (!StillAsSeen(update, false)) {
+                if (std::optional<SaveResult> stop = ReadAgain(update))
+                    return *stop;
+            }
+            if (const std::error_code why = update.Stage(bytes.view()))
+                return Failed(why);
+            if (const std::error_code why = update.Look())
+                return unreadable(why);
+            if (!update.FoundStaged())
+                continue; // another file took the name meanwhile: looked at afresh
+            if (!StillAsSeen(update, true)) {
+                if (std::optional<SaveResult> stop = ReadAgain(update))
+                    return *stop;
+            }
+            if (update.Commit(bytes.view())) {
+                seen_ = Seen::kBytes;
+                seen_digest_ = update.staged_digest();
+                return Result(SaveResult::Outcome::kSaved);
+            }
         }
-        std::optional<SaveResult> stop = ReadAgain(update, change);
+        // It changed under every round: what it holds now is shown, for the change to be made again.
+        if (const std::error_code why = update.Look())
+            return unreadable(why);
+        std::optional<SaveResult> stop = ReadAgain(update);
         return stop ? *stop : Result(SaveResult::Outcome::kReloaded);
     } catch (const std::system_error& e) {
         return Failed(e.code(), e.what());
     }
 }
 
-bool SSHHostStore::StillAsSeen(FileUpdate& update)
+// Whether the last look found what this store last read or wrote; its bytes are read and
+// compared only when asked.
+bool SSHHostStore::StillAsSeen(FileUpdate& update, bool compare_bytes)
 {
     switch (seen_) {
     case Seen::kNothing:
         return true;
     case Seen::kNoFile:
-        return update.Holds(std::nullopt);
+        return !update.Exists();
     case Seen::kUnreadable:
         return false;
-    case Seen::kVersion:
-        return update.Holds(seen_version_);
+    case Seen::kBytes:
+        return update.Exists() && (!compare_bytes || update.Digest() == seen_digest_);
     }
     return false;
 }
 
-// Reads the file the last look found, which is not the one this store knows. Returns the
-// result when the save must stop there: the file holds another list (now host_list_, the change
-// taken back), or it cannot be read. Nothing when the file holds the list the store had before
-// the change, which is then saved over.
-std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update, HostListChange& change)
+// Reads the file the last look found, which is not what this store last read or wrote. Returns
+// the result when the save must stop there: the file holds another list (now host_list_), or
+// it cannot be read. Nothing when it holds the list the store has, which is then saved over.
+std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update)
 {
     std::optional<FileContents> file;
     std::vector<SSHHostInfo> fresh;
     try {
-        file = update.Read(ArchiveStart());
-        const bool same_bytes = file && seen_ == Seen::kVersion && file->version.digest == seen_version_.digest;
-        if (same_bytes) { // new permissions or times only
-            Remember(file->version);
-            return std::nullopt;
-        }
-        if (file)
+        if (update.Exists()) {
+            file = update.Read(ArchiveStart());
             ReadHostArchive(file->bytes, fresh);
+        }
     } catch (const std::system_error&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -204,19 +192,11 @@ std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update, HostListCh
         result.text = e.what();
         return result;
     }
-    Remember(file ? std::optional<FileVersion>(file->version) : std::nullopt);
-    change.TakeBack(host_list_);
-    if (fresh == host_list_) {
-        change.Make(host_list_);
+    seen_ = file ? Seen::kBytes : Seen::kNoFile;
+    if (file)
+        seen_digest_ = file->digest;
+    if (fresh == host_list_)
         return std::nullopt;
-    }
     host_list_ = std::move(fresh);
     return Result(SaveResult::Outcome::kReloaded);
-}
-
-void SSHHostStore::Remember(const std::optional<FileVersion>& version)
-{
-    seen_ = version ? Seen::kVersion : Seen::kNoFile;
-    if (version)
-        seen_version_ = *version;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
-#include "FileVersion.h"
 #include "HostListChange.h"
 #include "SSHHostInfo.h"
 #include "SaveResult.h"
@@ -13,10 +14,17 @@ class FileUpdate;
 
 // The ordered account list and its file, "private_ssh.xml" in the current working directory.
 // No file is held open between calls, and the file itself is never locked: other programs read
-// and write it as they like. The store remembers which version of the file it last read or
-// wrote, and never writes over one it has not seen: another program's save is read instead.
+// and write it as they like. The store remembers the bytes of the file it last read or wrote
+// (their digest), and never writes over others it has not seen: another program's save is read
+// instead.
 class SSHHostStore {
 public:
+    // directory: the directory the program was started on and made its working directory, as
+    // the user named it; it is made absolute now, before the program enters it. Every save then
+    // checks that the name still leads to the working directory, and saves nowhere else. None:
+    // nothing to check (the program was started without one).
+    explicit SSHHostStore(std::optional<std::string> directory = std::nullopt);
+
     // Replaces host_list_ with the file's list. Returns whether the list then holds a record.
     // No file is the normal empty start. A file that is there but cannot be read (no
     // permission, another user's link on the way, a pipe or a link loop) leaves the list as it
@@ -25,16 +33,14 @@ public:
     // Staged files that a killed save left behind are removed.
     bool LoadHosts();
 
-    // The whole change, from the check to the save, with one result: makes the change in
-    // host_list_ and saves it, unless the file was saved elsewhere since this store read or
-    // wrote it (it is then read again instead), or it is there but cannot be read (it is never
-    // replaced then), or the save fails (the list then stays as it was, also when an exception
-    // is thrown). Instances of the program take turns for it (a lock on the file's directory),
-    // waiting a bounded time. Failures the user can act on come back in the result; only
-    // std::bad_alloc and the like are thrown.
+    // The whole change, from the check to the save, with one result: saves host_list_ with the
+    // change made, and makes the change in host_list_ once that has landed. Nothing is saved
+    // when the file was saved elsewhere since this store read or wrote it (host_list_ is then
+    // what it holds now), when it is there but cannot be read (it is never replaced then), or
+    // when the save fails; host_list_ keeps the change only when it was saved. This user's
+    // instances of the program take turns for it (SaveLock.h). Failures the user can act on
+    // come back in the result; only std::bad_alloc and the like are thrown.
     SaveResult ChangeHosts(HostListChange change);
-    // ChangeHosts with hosts in the place of the whole list.
-    SaveResult ReplaceHosts(std::vector<SSHHostInfo> hosts);
     // ChangeHosts with the list as it is: true only when it was saved.
     bool SaveHosts();
 
@@ -47,14 +53,14 @@ public:
 private:
     // What the store last found at its file. A store that has looked at nothing has no version
     // of its own to keep, and writes.
-    enum class Seen { kNothing, kNoFile, kUnreadable, kVersion };
+    enum class Seen { kNothing, kNoFile, kUnreadable, kBytes };
 
-    SaveResult Save(HostListChange& change);
-    bool StillAsSeen(FileUpdate& update);
-    std::optional<SaveResult> ReadAgain(FileUpdate& update, HostListChange& change);
-    void Remember(const std::optional<FileVersion>& version);
+    SaveResult Save(const HostListChange& change);
+    bool StillAsSeen(FileUpdate& update, bool compare_bytes);
+    std::optional<SaveResult> ReadAgain(FileUpdate& update);
 
+    std::optional<std::string> directory_;
     Seen seen_ = Seen::kNothing;
-    FileVersion seen_version_;
+    std::uint64_t seen_digest_ = 0;
     std::error_code load_error_;
 };

@@ -13,7 +13,7 @@ struct SaveResult {
                        // why): nothing was written, host_list_ is as it was
         kUnreadable,   // the file is there but cannot be read (reason says why): it may hold
                        // accounts, so it is not replaced; the file and host_list_ are as they were
-        kFailed,       // nothing was written; the file and host_list_ are as they were
+        kFailed,       // the save did not land; host_list_ is as it was
     };
     Outcome outcome = Outcome::kFailed;
     // kUnreadable, kFailed: why, an errno (generic category) or one of the store's own refusals

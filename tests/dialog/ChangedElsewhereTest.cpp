@@ -3,26 +3,17 @@
 // saves on top of what the other program stored. A file that only got new permissions or times
 // still holds the same accounts and is saved over at once.
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <sys/stat.h>
 
 #include "CaseName.h"
 #include "DialogFixture.h"
-#include "FileRead.h"
 #include "MarrowfeldDlg.h"
 #include "SSHHostStore.h"
 #include "TypedCommand.h"
 
 namespace {
-
-class TestDlg : public CMarrowfeldDlg {
-public:
-    using CMarrowfeldDlg::CMarrowfeldDlg;
-    using CMarrowfeldDlg::store_;
-};
 
 const char kReloaded[] =
     "帐号文件 private_ssh.xml 已被其他程序修改，列表已重新读取。\n这次更改没有保存，请确认列表后再试一次。";
@@ -37,22 +28,7 @@ struct ElsewhereCase {
 
 void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
 
-class ChangedElsewhere : public DialogTest, public ::testing::WithParamInterface<ElsewhereCase> {
-protected:
-    // Repeats change (a bounded number of times) until the file's status differs from what it
-    // was: a file system whose clock has not moved on since the load would hide the change.
-    void ChangeUntilSeen(const std::function<void()>& change)
-    {
-        const std::optional<FileStamp> loaded = StatFile(dir_.File("private_ssh.xml"));
-        for (int i = 0; i < 100; ++i) {
-            change();
-            if (StatFile(dir_.File("private_ssh.xml")) != loaded)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        FAIL() << "the file's status did not change";
-    }
-};
+class ChangedElsewhere : public DialogTest, public ::testing::WithParamInterface<ElsewhereCase> {};
 
 TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanBeRepeated)
 {
@@ -81,7 +57,7 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
         WriteStore(initial);
     if (conflict)
         boxes_.Answer(QMessageBox::Ok);
-    TestDlg dlg(dir_.path());
+    StoreDialog dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         switch (c.what) {
         case Elsewhere::OtherStoreSaves:
@@ -92,20 +68,15 @@ TEST_P(ChangedElsewhere, NothingIsWrittenOverTheListIsReadAgainAndTheCommandCanB
             ASSERT_TRUE(store.SaveHosts());
             break;
         }
-        case Elsewhere::RewrittenInPlace:
-            ChangeUntilSeen([&] { WriteBytes(dir_.File("private_ssh.xml"), WriteHostArchive(other)); });
+        case Elsewhere::RewrittenInPlace: // at once: the file's times need not show it, its bytes do
+            WriteBytes(dir_.File("private_ssh.xml"), WriteHostArchive(other));
             break;
         case Elsewhere::Removed:
             std::filesystem::remove(dir_.File("private_ssh.xml"));
             break;
-        case Elsewhere::PermissionsOnly: {
-            mode_t mode = 0640;
-            ChangeUntilSeen([&] {
-                ASSERT_EQ(::chmod(dir_.File("private_ssh.xml").c_str(), mode), 0);
-                mode ^= 0040;
-            });
+        case Elsewhere::PermissionsOnly:
+            ASSERT_EQ(::chmod(dir_.File("private_ssh.xml").c_str(), 0640), 0);
             break;
-        }
         }
         writes_->Take();
         const std::string elsewhere = StoreExists() ? StoreBytes() : std::string();
@@ -155,7 +126,7 @@ TEST_F(DamagedElsewhere, ADamagedFileIsReportedAndNeverWrittenOver)
     boxes_.Answer(QMessageBox::Ok);
     boxes_.Answer(QMessageBox::Ok);
     boxes_.Answer(QMessageBox::Ok);
-    TestDlg dlg(dir_.path());
+    StoreDialog dlg(dir_.path());
     const std::string damaged = "not an archive\n";
     std::vector<SSHHostInfo> mended = initial;
     mended.emplace_back("9.9.9.9", 99, "other", "other password");

@@ -20,6 +20,7 @@
 #include "FileWriteCounter.h"
 #include "HostArchive.h"
 #include "ListRows.h"
+#include "MarrowfeldDlg.h"
 #include "MessageBoxScript.h"
 #include "ModalRun.h"
 #include "SSHHostInfo.h"
@@ -46,6 +47,13 @@ protected:
 
 private:
     WorkingDirectory cwd_; // the dialog moves into dir_; back before dir_ goes
+};
+
+// The dialog with its store in reach, for the tests that look at the store's list or set it.
+class StoreDialog : public CMarrowfeldDlg {
+public:
+    using CMarrowfeldDlg::CMarrowfeldDlg;
+    using CMarrowfeldDlg::store_;
 };
 
 // The host records of the tests.

@@ -17,13 +17,6 @@
 
 namespace {
 
-// The dialog with its store reachable.
-class TestDlg : public CMarrowfeldDlg {
-public:
-    using CMarrowfeldDlg::CMarrowfeldDlg;
-    using CMarrowfeldDlg::store_;
-};
-
 class ListDisplayTest : public DialogTest {};
 
 struct WidthCase {
@@ -263,7 +256,7 @@ TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
 // Its speed is measured in bench/ (RefreshHostList against LoadHosts), not here.
 TEST_F(ListDisplayTest, RefreshOfManyRowsShowsEveryRow)
 {
-    TestDlg dlg(dir_.path());
+    StoreDialog dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         std::vector<SSHHostInfo> many;
         many.reserve(100000);
@@ -311,7 +304,7 @@ TEST_F(ListDisplayTest, RefreshLeavesNoRowSelectedAndTheFieldsAsTheyAre)
 {
     const std::vector<SSHHostInfo> hosts = Hosts(3);
     WriteStore(hosts);
-    TestDlg dlg(dir_.path());
+    StoreDialog dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         ClickRow(w.list, 2);
         w.port->setText("edited");

@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "AsUser.h"
+#include "Holder.h"
+#include "SaveLock.h"
 #include "CaseName.h"
 #include "DialogFixture.h"
 #include "MarrowfeldDlg.h"
@@ -18,19 +21,13 @@
 
 namespace {
 
-class TestDlg : public CMarrowfeldDlg {
-public:
-    using CMarrowfeldDlg::CMarrowfeldDlg;
-    using CMarrowfeldDlg::store_;
-};
-
 std::string FailureText(const std::string& reason)
 {
     return "无法保存帐号文件 private_ssh.xml：" + reason +
            "。\n这次更改没有保存，列表仍是文件中的内容。排除原因后可以再试一次。";
 }
 
-enum class Fault { ReadOnlyFile, FileSizeLimit, FullDisk, LinkLoop, LinkOfAnotherUser };
+enum class Fault { ReadOnlyFile, FileSizeLimit, FullDisk, LinkLoop, LinkOfAnotherUser, DirectoryMoved, AnotherCopySaving };
 
 struct FailureCase {
     const char* name;
@@ -51,6 +48,7 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         return;
     }
     std::unique_ptr<TmpfsMount> disk;
+    std::optional<Holder> anotherCopy;
     std::vector<SSHHostInfo> initial = Hosts(3);
     switch (c.fault) {
     case Fault::ReadOnlyFile:
@@ -81,6 +79,19 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         ASSERT_EQ(::lchown(dir_.File("private_ssh.xml").c_str(), 65534, 65534), 0) << std::strerror(errno);
         writes_->Take();
         break;
+    case Fault::DirectoryMoved: // once the dialog works in it
+        WriteStore(initial);
+        break;
+    case Fault::AnotherCopySaving: {
+        WriteStore(initial);
+        struct stat directory;
+        ASSERT_EQ(::stat(dir_.path().c_str(), &directory), 0);
+        anotherCopy.emplace(::geteuid(), [directory] {
+            static SaveLock lock; // its save on its way until it ends
+            return !lock.Acquire(directory);
+        });
+        break;
+    }
     }
     const bool link = c.fault == Fault::LinkLoop || c.fault == Fault::LinkOfAnotherUser;
     const std::string before = link ? std::string() : StoreBytes();
@@ -98,14 +109,18 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
     }
     shown.push_back(link ? UnreadableNotSavedError(c.reason) : DialogError(FailureText(c.reason)));
     boxes_.Answer(QMessageBox::Ok);
-    TestDlg dlg(dir_.path());
+    StoreDialog dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         QPushButton* button = PrepareCommand(w, c.command);
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (c.fault == Fault::FileSizeLimit)
                 limit = std::make_unique<FileSizeLimit>();
+            if (c.fault == Fault::DirectoryMoved)
+                std::filesystem::rename(dir_.path(), dir_.path() + "-moved");
             button->click();
+            if (c.fault == Fault::DirectoryMoved)
+                std::filesystem::rename(dir_.path() + "-moved", dir_.path());
         }
         EXPECT_EQ(boxes_.Shown(), shown);
         EXPECT_EQ(dlg.store_->host_list_, initial);
@@ -134,6 +149,11 @@ TEST_P(SaveFailure, SaysWhyKeepsListFileAndFieldsAndSavesOnceMended)
         case Fault::LinkOfAnotherUser:
             std::filesystem::remove(dir_.File("private_ssh.xml"));
             break;
+        case Fault::DirectoryMoved:
+            break; // back in place above
+        case Fault::AnotherCopySaving:
+            anotherCopy.reset();
+            break;
         }
         button->click();
         std::vector<Row> expectedRows;
@@ -159,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"LinkLoopAdd", Command::Add, Fault::LinkLoop,
                                   "它是一个循环的符号链接，不能跟随"},
                       FailureCase{"LinkOfAnotherUserAdd", Command::Add, Fault::LinkOfAnotherUser,
-                                  "它是属于其他用户的符号链接，程序不会跟随它"}),
+                                  "它是属于其他用户的符号链接，程序不会跟随它"},
+                      // Saves went into the moved directory and were reported saved.
+                      FailureCase{"DirectoryMovedAdd", Command::Add, Fault::DirectoryMoved,
+                                  "程序启动时指定的目录已被移动、改名或删除，程序不会保存到其他位置"},
+                      FailureCase{"AnotherCopySavingModify", Command::Modify, Fault::AnotherCopySaving,
+                                  "本程序的另一个副本正在保存它，等待片刻后仍未完成"}),
     CaseName());
 
 } // namespace

@@ -1,13 +1,15 @@
-"""Two instances on one directory, each with its own guard.
+"""Two instances on one directory, each in a logon session of its own, so each with its own guard,
+and with the user's one runtime directory, where their saves take turns.
 
 One after the other: B adds an account and ends; A, which read the file before, presses Add.
 A writes nothing over B's account: it reads the file again, shows the warning and then lists
 B's account, and the fields keep what was typed; Add pressed again saves A's account after B's.
 
 At the same time: A's save is held up in its fsync for three seconds (strace delays the call)
-while B presses Add. B waits for A's save to land instead of saving over it, then finds A's
-account in the file: the same warning, A's account listed; pressed again, B saves its own after
-A's. A's account was lost before, with no word in either window."""
+while B presses Add. B waits a moment for A's save, writes nothing and says that another copy
+is saving; once A's save has landed, B's Add finds A's account in the file: the same warning,
+A's account listed; pressed again, B saves its own after A's. A's account was lost before, with
+no word in either window."""
 import os
 import subprocess
 
@@ -21,12 +23,24 @@ CAROL = ("10.0.0.3", "22", "carol", "pw-a")
 
 
 RELOADED = "帐号文件 private_ssh.xml 已被其他程序修改，列表已重新读取。\n"
+BUSY = "无法保存帐号文件 private_ssh.xml：本程序的另一个副本正在保存它，等待片刻后仍未完成。\n"
 
 
 def own(x11, name):
-    """A session id and a fresh runtime directory of the instance's own, so that neither guard
-    sees the other."""
-    return {"XDG_SESSION_ID": f"{x11.env['XDG_SESSION_ID']}-{name}", "XDG_RUNTIME_DIR": str(x11.runtime_dir(f"runtime-{name}"))}
+    """A session id of the instance's own; the session that counts is the kernel's, below."""
+    return {"XDG_SESSION_ID": f"{x11.env['XDG_SESSION_ID']}-{name}"}
+
+
+def new_logon_session():
+    """Run in the instance's process before it starts: a process of root that sets its login
+    user gets an audit session of its own, as a new login would, so that the two instances'
+    guards differ while they share the user's runtime directory."""
+    with open("/proc/self/loginuid", "w") as loginuid:
+        loginuid.write(str(os.getuid()))
+
+
+def start(x11, accounts, name):
+    return x11.start(accounts, accounts, env=own(x11, name), preexec=new_logon_session)
 
 
 def read_again_then_saved(x11, program, dialog, accounts, stored, typed, label):
@@ -48,10 +62,10 @@ def test_two_instances(x11):
     accounts = x11.directory()
     write_store(accounts, [ROOT])
 
-    a = x11.start(accounts, accounts, env=own(x11, "a"))
+    a = start(x11, accounts, "a")
     window_a = x11.wait_window(DIALOG, a)
 
-    b = x11.start(accounts, accounts, env=own(x11, "b"))
+    b = start(x11, accounts, "b")
     dialog_b = x11.dialog(x11.wait_window(DIALOG, b))
     x11.expect_no_window("Error", b)
     for field, text in zip(("server", "user", "password"), (BOB[0], BOB[2], BOB[3])):
@@ -79,8 +93,14 @@ def test_two_instances(x11):
     expect_only_store(accounts)
 
 
+def save_lock(x11, accounts):
+    """The file in the runtime directory that the user's instances lock around a save in accounts."""
+    st = os.stat(accounts)
+    return x11.runtime / f"marrowfeld-save@{st.st_dev}:{st.st_ino}"
+
+
 def flock_held(pid, path):
-    """Whether process pid holds an flock on the file or directory at path (/proc/locks)."""
+    """Whether process pid holds an flock on the file at path (/proc/locks)."""
     st = os.stat(path)
     where = f"{os.major(st.st_dev):02x}:{os.minor(st.st_dev):02x}:{st.st_ino}"
     with open("/proc/locks") as locks:
@@ -95,9 +115,9 @@ def traced(pid):
 def test_a_save_held_up_in_another_instance(x11):
     accounts = x11.directory()
     write_store(accounts, [ROOT])
-    a = x11.start(accounts, accounts, env=own(x11, "a"))
+    a = start(x11, accounts, "a")
     window_a = x11.wait_window(DIALOG, a)
-    b = x11.start(accounts, accounts, env=own(x11, "b"))
+    b = start(x11, accounts, "b")
     window_b = x11.wait_window(DIALOG, b)
     # Side by side: no window manager places them, and both open in the middle of the screen.
     x11.xdotool("windowmove", window_a, 10, 10)
@@ -116,11 +136,17 @@ def test_a_save_held_up_in_another_instance(x11):
     x11.helpers.append(tracer)
     x11.wait("strace attached to A", lambda: True if traced(a.pid) else None)
     dialog_a.click("add")
-    x11.wait("A's save holding the lock on the accounts directory", lambda: True if flock_held(a.pid, accounts) else None)
+    x11.wait("A's save holding the save lock",
+             lambda: True if save_lock(x11, accounts).exists() and flock_held(a.pid, save_lock(x11, accounts)) else None)
 
-    # B's Add while A's save is on its way: B waits for it, then reads the file instead of saving.
+    # B's Add while A's save is on its way: B waits a moment, writes nothing and says why.
     dialog_b.click("add")
+    box = x11.expect_box("错误", b, BUSY, "held-up-busy-error")
+    x11.answer_box(box, "Return")
+    dialog_b.expect_fields("B's fields after the error", *BOB)
+    # Once A's has landed, B's Add reads the file instead of saving over it.
     wait_store(accounts, [ROOT, CAROL], "A's Add, held up")
+    dialog_b.click("add")
     read_again_then_saved(x11, b, dialog_b, accounts, [ROOT, CAROL], BOB, "held-up-reloaded-warning")
     dialog_b.expect_row(1, "A's account in B", *CAROL)
     for title in ("警告", "错误"):

@@ -68,7 +68,8 @@ TEST(AccessList, AndOtherAttributesSurviveASave)
 
     SSHHostStore store;
     store.LoadHosts();
-    ASSERT_EQ(store.ReplaceHosts({{"10.9.9.9", 22, "new", "entry"}}).outcome, SaveResult::Outcome::kSaved);
+    store.host_list_ = {{"10.9.9.9", 22, "new", "entry"}};
+    ASSERT_TRUE(store.SaveHosts());
 
     EXPECT_EQ(ReadBytes(kFile), WriteHostArchive({{"10.9.9.9", 22, "new", "entry"}})) << "the save did not land";
     EXPECT_EQ(Shell("getfacl -c private_ssh.xml"), acl);
@@ -78,7 +79,8 @@ TEST(AccessList, AndOtherAttributesSurviveASave)
     // A file without a list of its own stays without, whatever the directory's default.
     Shell("setfacl -b private_ssh.xml");
     store.LoadHosts();
-    ASSERT_EQ(store.ReplaceHosts({}).outcome, SaveResult::Outcome::kSaved);
+    store.host_list_.clear();
+    ASSERT_TRUE(store.SaveHosts());
     EXPECT_EQ(Attribute(kFile, "system.posix_acl_access"), "(none)");
     EXPECT_EQ(Mode(kFile), 0600u);
 }

@@ -195,33 +195,36 @@ TEST(NamedNewFile, KilledSaveLeavesAFileThatTheNextSaveRemoves)
 }
 
 // Named temporary files of an interrupted save (a kill between its link and its rename), and
-// look-alikes that must stay: removed before the next save, and at load too.
+// look-alikes that must stay: removed before the next save, and at load too. A sync tool that
+// copies the file names its own temporary file much like them, and lost it to a load.
 TEST(StaleTemporaryFiles, OnlyThisUsersUnusedOnesAreRemovedBeforeSavingAndAtLoad)
 {
     for (const bool load : {false, true}) {
         SCOPED_TRACE(load ? "load" : "save");
         ScratchDir dir;
         const std::string secret = "<password_>left behind</password_>";
-        const std::vector<std::string> stale = {".private_ssh.xml.Ab3xY9", ".private_ssh.xml.000000"};
+        const std::string ours = ".private_ssh.xml.marrowfeld-";
+        const std::vector<std::string> stale = {ours + "Ab3xY9Zq", ours + "00000000"};
         const std::vector<std::string> kept = {
-            ".private_ssh.xml.Ab3xY",   // one letter short
-            ".private_ssh.xml.Ab3xY9Z", // one letter more
-            ".private_ssh.xml.Ab-xY9",  // not a letter or digit
-            ".other.xml.Ab3xY9",        // another file's
-            ".private_ssh.xml.Others",  // another user's
-            ".private_ssh.xml.InUse1",  // held by a running save
-            ".private_ssh.xml.Linked",  // a link, not a file
-            ".private_ssh.xml.Direct",  // a directory
+            ".private_ssh.xml.Ab3xY9",     // a sync tool's copy of the file
+            ours + "Ab3xY9Z",              // one letter short
+            ours + "Ab3xY9Zq1",            // one letter more
+            ours + "Ab-xY9Zq",             // not a letter or digit
+            ".other.xml.marrowfeld-Ab3xY9Zq", // another file's
+            ours + "OthersAb",             // another user's
+            ours + "InUse123",             // held by a running save
+            ours + "LinkedAb",             // a link, not a file
+            ours + "Directo1",             // a directory
         };
         for (const std::string& name : stale)
             WriteBytes(name, secret);
         for (const std::string& name : kept)
-            if (name != ".private_ssh.xml.Linked" && name != ".private_ssh.xml.Direct")
+            if (name != ours + "LinkedAb" && name != ours + "Directo1")
                 WriteBytes(name, secret);
-        Own(".private_ssh.xml.Others", kOtherUser);
-        fs::create_symlink(".private_ssh.xml.Ab3xY", ".private_ssh.xml.Linked");
-        fs::create_directory(".private_ssh.xml.Direct");
-        const UniqueFd in_use(open(".private_ssh.xml.InUse1", O_RDONLY | O_CLOEXEC));
+        Own(ours + "OthersAb", kOtherUser);
+        fs::create_symlink(ours + "Ab3xY9Z", ours + "LinkedAb");
+        fs::create_directory(ours + "Directo1");
+        const UniqueFd in_use(open((ours + "InUse123").c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(in_use.valid());
         ASSERT_EQ(flock(in_use.get(), LOCK_EX), 0);
 

@@ -124,7 +124,7 @@ TEST(SaveHosts, WriteFailureGivesTheReasonAndKeepsTheOldFile)
             if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return int{kLimitNotSet};
             SSHHostStore store;
-            const SaveResult result = store.ReplaceHosts({{"10.9.9.9", 22, "new", "entry"}});
+            const SaveResult result = store.ChangeHosts(HostListChange::Append({"10.9.9.9", 22, "new", "entry"}));
             return result.outcome == SaveResult::Outcome::kFailed && result.reason == std::errc::file_too_large &&
                            store.host_list_.empty()
                        ? int{kNotWritable}

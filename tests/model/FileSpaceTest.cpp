@@ -14,7 +14,6 @@
 #include "HostArchive.h"
 #include "SSHHostStore.h"
 #include "TestFiles.h"
-#include "UniqueFd.h"
 
 namespace fs = std::filesystem;
 
@@ -124,26 +123,22 @@ TEST(DirectoryNotReadable, SaveThatLandedIsASuccess)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
 }
 
-// The stamps tell the file that was written or read, replaced or rewritten in place.
-TEST(Stamps, AreThoseOfTheFileInPlace)
+// What a save remembers of the file is the digest of the bytes in place, whether the file was
+// made, replaced or rewritten in place, and a load remembers the same of what it read.
+TEST(Digests, AreThoseOfTheFileInPlace)
 {
     ScratchDir dir;
-    const auto current = [] {
-        const UniqueFd fd(open(kFile, O_RDONLY | O_CLOEXEC));
-        return StampOfDescriptor(fd.get());
-    };
+    const auto current = [] { return ContentDigest(ReadBytes(kFile)); };
     const ReplaceResult made = ReplaceFileContents(kFile, WriteHostArchive(List(3)));
     ASSERT_TRUE(made.replaced);
-    EXPECT_EQ(made.stamp, current());
+    EXPECT_EQ(made.digest, current());
     const ReplaceResult replaced = ReplaceFileContents(kFile, WriteHostArchive(List(4)));
     ASSERT_TRUE(replaced.replaced);
-    EXPECT_EQ(replaced.stamp, current());
-    EXPECT_NE(replaced.stamp.inode, made.stamp.inode);
+    EXPECT_EQ(replaced.digest, current());
     std::error_code why;
     const auto read = ReadFileContents(kFile, why);
     ASSERT_TRUE(read) << why.message();
-    EXPECT_EQ(read->version.stamp, current());
-    EXPECT_EQ(StatFile(kFile), current());
+    EXPECT_EQ(read->digest, current());
 
     Own(kFile, kNobody);
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
@@ -151,12 +146,10 @@ TEST(Stamps, AreThoseOfTheFileInPlace)
     EXPECT_EQ(RunAs(kNobody,
                     [&] {
                         const ReplaceResult in_place = ReplaceFileContents(kFile, bytes);
-                        return in_place.replaced && in_place.stamp == current() &&
-                                       in_place.stamp.inode == replaced.stamp.inode
-                                   ? 0
-                                   : 1;
+                        return in_place.replaced && in_place.digest == current() ? 0 : 1;
                     }),
               0);
+    EXPECT_EQ(ReadBytes(kFile), bytes);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// A change of the account list is made in the list itself and taken back where it is not saved:
-// the list is then exactly what it was, and a change made again is the same change.
+// A change of the account list is saved as the list would be with it made, and made in the
+// store's list only once that has landed: whatever stops the save, the list is then the one the
+// store had, or the one it read again, never the change half made.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -17,7 +18,6 @@
 namespace {
 
 const char kFile[] = "private_ssh.xml";
-const SSHHostInfo kNew{"10.9.9.9", 2222, "new", "entry"};
 
 struct Case {
     const char* name;
@@ -30,34 +30,38 @@ std::vector<Case> Cases()
     const std::vector<SSHHostInfo> r = ThreeRecords();
     return {
         {"append", [] { return HostListChange::Append(kNew); }, {r[0], r[1], r[2], kNew}},
+        {"insert first", [] { return HostListChange::Insert(0, kNew); }, {kNew, r[0], r[1], r[2]}},
+        {"insert in the middle", [] { return HostListChange::Insert(2, kNew); }, {r[0], r[1], kNew, r[2]}},
+        {"insert past the end", [] { return HostListChange::Insert(9, kNew); }, {r[0], r[1], r[2], kNew}},
         {"remove the first", [] { return HostListChange::Remove(0); }, {r[1], r[2]}},
         {"remove the last", [] { return HostListChange::Remove(2); }, {r[0], r[1]}},
         {"remove past the end", [] { return HostListChange::Remove(3); }, r},
         {"remove and append", [] { return HostListChange::RemoveAndAppend(1, kNew); }, {r[0], r[2], kNew}},
-        {"whole list", [] { return HostListChange::Whole({kNew}); }, {kNew}},
+        // An undone Modify: the appended record goes, the old one is back at its index.
+        {"remove the last and insert", [] { return HostListChange::RemoveAndInsert(2, 0, kNew); }, {kNew, r[0], r[1]}},
+        {"remove and insert after it", [] { return HostListChange::RemoveAndInsert(0, 1, kNew); }, {r[1], kNew, r[2]}},
         {"none", [] { return HostListChange::None(); }, r},
     };
 }
 
-TEST(HostListChange, TakenBackLeavesTheListAsItWasAndMadeAgainIsTheSameChange)
+// The list read with the change made is the list the change makes, record for record.
+TEST(HostListChange, ReadsAsTheListItMakes)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         std::vector<SSHHostInfo> list = ThreeRecords();
         HostListChange change = c.change();
-        for (int round = 0; round < 2; ++round) {
-            change.Make(list);
-            EXPECT_TRUE(change.made());
-            EXPECT_EQ(list, c.changed);
-            change.TakeBack(list);
-            EXPECT_FALSE(change.made());
-            EXPECT_EQ(list, ThreeRecords());
-        }
+        std::vector<SSHHostInfo> read;
+        for (std::size_t i = 0; i < change.SizeOf(list); ++i)
+            read.push_back(change.At(list, i));
+        EXPECT_EQ(read, c.changed);
+        EXPECT_EQ(list, ThreeRecords()) << "reading it changes nothing";
+        change.Reserve(list);
+        change.MakeIn(list);
+        EXPECT_EQ(list, c.changed);
     }
 }
 
-// The store makes the change in host_list_ before it saves; whatever stops the save, the list is
-// then the one the store had, or the one it read again, never the change half made.
 TEST(HostListChange, TheStoreKeepsOnlyWhatItSaved)
 {
     const std::vector<SSHHostInfo> other = {{"10.7.7.7", 22, "other", "program"}};

@@ -1,20 +1,13 @@
 // Saves the store refuses, each tried for real as the user it is about: files of other users
 // (root included), files that are there but cannot be read, links of other users anywhere on
-// the way, a file with other names where only a rewrite in place is possible, and the save
-// lock held by another user.
-#include <chrono>
+// the way, and a file with other names where only a rewrite in place is possible.
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "AsUser.h"
 #include "CaseName.h"
@@ -28,13 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kFile[] = "private_ssh.xml";
-const SSHHostInfo kNew{"10.9.9.9", 22, "new", "entry"};
-
-std::vector<SSHHostInfo> WithNew(std::vector<SSHHostInfo> list)
-{
-    list.push_back(kNew);
-    return list;
-}
 
 // Step numbers a child returns, so that a failure says where it went astray.
 int Check(bool ok, int step)
@@ -75,7 +61,7 @@ TEST_P(FileOwnedByAnotherUser, IsSavedOnlyInItsOwnersDirectory)
             return 90;
         SSHHostStore store;
         store.LoadHosts();
-        const SaveResult result = store.ReplaceHosts(WithNew(store.host_list_));
+        const SaveResult result = store.ChangeHosts(HostListChange::Append(kNew));
         if (c.saved)
             return Check(result.outcome == SaveResult::Outcome::kSaved, 1);
         return Check(result.outcome == SaveResult::Outcome::kFailed && result.reason == FileError::kFileOfAnotherUser, 2);
@@ -155,7 +141,7 @@ TEST_P(UnreadableFile, IsNamedAtLoadAndNeverReplaced)
         SSHHostStore store;
         if (store.LoadHosts() || store.LoadError() != c.why)
             return 1;
-        const SaveResult result = store.ReplaceHosts({kNew});
+        const SaveResult result = store.ChangeHosts(HostListChange::Append(kNew));
         if (result.outcome != SaveResult::Outcome::kUnreadable || result.reason != c.why || !store.host_list_.empty())
             return 2;
         return Check(!store.SaveHosts(), 3);
@@ -171,11 +157,11 @@ TEST_P(UnreadableFile, IsNamedAtLoadAndNeverReplaced)
         SSHHostStore store;
         store.LoadHosts();
         c.mend();
-        SaveResult result = store.ReplaceHosts({kNew});
+        SaveResult result = store.ChangeHosts(HostListChange::Append(kNew));
         if (c.records_return) {
             if (result.outcome != SaveResult::Outcome::kReloaded || store.host_list_ != ThreeRecords())
                 return 4;
-            result = store.ReplaceHosts(WithNew(store.host_list_));
+            result = store.ChangeHosts(HostListChange::Append(kNew));
         }
         return Check(result.outcome == SaveResult::Outcome::kSaved, 5);
     });
@@ -223,7 +209,7 @@ TEST_P(LinkOnTheWay, IsFollowedOnlyUnderTheLinkRule)
     const int outcome = RunAs(kNobody, [&] {
         SSHHostStore store;
         store.LoadHosts();
-        const SaveResult result = store.ReplaceHosts(WithNew(store.host_list_));
+        const SaveResult result = store.ChangeHosts(HostListChange::Append(kNew));
         if (c.followed)
             return Check(store.host_list_ == WithNew(ThreeRecords()) && result.outcome == SaveResult::Outcome::kSaved, 1);
         return Check(store.LoadError() == FileError::kLinkOfAnotherUser && result.reason == FileError::kLinkOfAnotherUser,
@@ -274,7 +260,7 @@ TEST(FileWithOtherNames, IsNotRewrittenInPlace)
     const int outcome = RunAs(kNobody, [] {
         SSHHostStore store;
         store.LoadHosts();
-        const SaveResult result = store.ReplaceHosts(WithNew(store.host_list_));
+        const SaveResult result = store.ChangeHosts(HostListChange::Append(kNew));
         return Check(result.reason == FileError::kHardLinked && store.host_list_ == ThreeRecords(), 1);
     });
     EXPECT_EQ(outcome, 0);
@@ -287,71 +273,13 @@ TEST(FileWithOtherNames, IsNotRewrittenInPlace)
                     [] {
                         SSHHostStore store;
                         store.LoadHosts();
-                        return Check(store.ReplaceHosts(WithNew(store.host_list_)).outcome ==
+                        return Check(store.ChangeHosts(HostListChange::Append(kNew)).outcome ==
                                          SaveResult::Outcome::kSaved,
                                      2);
                     }),
               0);
     EXPECT_EQ(ReadBytes(kFile), WriteHostArchive(WithNew(ThreeRecords())));
     EXPECT_EQ(ReadBytes("second-name.xml"), old);
-}
-
-// Anybody who may read the directory can take its lock; nobody may stall our saves for long.
-TEST(SaveLock, HeldByAnotherUserFailsTheSaveWithItsOwnReason)
-{
-    for (const bool lock_file : {false, true}) {
-        SCOPED_TRACE(lock_file ? "a lock file of another user in a directory that may not be read"
-                               : "the directory locked by another user");
-        ScratchDir dir;
-        const std::string old = Fixture("three.xml");
-        WriteBytes(kFile, old);
-        Own(kFile, kNobody);
-        int pipe_ends[2];
-        ASSERT_EQ(pipe(pipe_ends), 0);
-        pid_t holder = -1;
-        if (lock_file) {
-            WriteBytes(".private_ssh.xml.lock", "");
-            Own(".private_ssh.xml.lock", kOtherUser);
-            Own(dir.path(), kNobody);
-            ASSERT_EQ(chmod(dir.path().c_str(), 0300), 0);
-        } else {
-            std::fflush(nullptr);
-            holder = fork();
-            ASSERT_GE(holder, 0);
-            if (holder == 0) {
-                alarm(30);
-                const int fd = open(".", O_RDONLY | O_DIRECTORY);
-                if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0 || fd < 0 || flock(fd, LOCK_EX) != 0)
-                    _exit(1);
-                if (write(pipe_ends[1], "x", 1) != 1)
-                    _exit(2);
-                pause();
-                _exit(0);
-            }
-            char ready;
-            ASSERT_EQ(read(pipe_ends[0], &ready, 1), 1);
-        }
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-
-        const int outcome = RunAs(kNobody, [] {
-            SSHHostStore store;
-            store.LoadHosts();
-            const SaveResult result = store.ReplaceHosts(WithNew(store.host_list_));
-            return Check(result.outcome == SaveResult::Outcome::kFailed &&
-                             result.reason == FileError::kLockedElsewhere &&
-                             result.reason == std::errc::device_or_resource_busy,
-                         1);
-        });
-        EXPECT_EQ(outcome, 0);
-        if (holder > 0) {
-            kill(holder, SIGKILL);
-            int status;
-            waitpid(holder, &status, 0);
-        }
-        ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-        EXPECT_EQ(ReadBytes(kFile), old);
-    }
 }
 
 } // namespace

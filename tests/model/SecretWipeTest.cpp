@@ -83,13 +83,15 @@ TEST(FreedMemory, HoldsNoPasswordOfTheFileAfterSavesAndLoads)
     {
         SSHHostStore store;
         // Thousands of records, so that the text outgrows its first buffer several times.
-        EXPECT_EQ(store.ReplaceHosts(List(3000)).outcome, SaveResult::Outcome::kSaved);
+        store.host_list_ = List(3000);
+        EXPECT_TRUE(store.SaveHosts());
         EXPECT_TRUE(store.LoadHosts());
-        EXPECT_EQ(store.ReplaceHosts(List(3001)).outcome, SaveResult::Outcome::kSaved);
-        SSHHostStore other; // reads the file again at its save, having seen nothing of its own
+        EXPECT_EQ(store.ChangeHosts(HostListChange::Append(List(1).front())).outcome, SaveResult::Outcome::kSaved);
+        SSHHostStore other; // its save finds the file changed since its load, and reads it again
         other.LoadHosts();
-        EXPECT_EQ(store.ReplaceHosts(List(5)).outcome, SaveResult::Outcome::kSaved);
-        EXPECT_EQ(other.ReplaceHosts(List(6)).outcome, SaveResult::Outcome::kReloaded);
+        store.host_list_ = List(5);
+        EXPECT_TRUE(store.SaveHosts());
+        EXPECT_EQ(other.ChangeHosts(HostListChange::Remove(0)).outcome, SaveResult::Outcome::kReloaded);
     }
     g_watching = false;
     EXPECT_EQ(g_seen.load(), 0) << "blocks given back with a password of the file in them";

@@ -31,6 +31,14 @@ std::vector<SSHHostInfo> ThreeRecords()
     return {{"192.168.1.10", 22, "admin", "s3cret"}, {"10.0.0.5", 2222, "deploy", "p&w"}, {"db.example", -5, "root", ""}};
 }
 
+const SSHHostInfo kNew{"10.9.9.9", 22, "new", "entry"};
+
+std::vector<SSHHostInfo> WithNew(std::vector<SSHHostInfo> list)
+{
+    list.push_back(kNew);
+    return list;
+}
+
 int RunInChild(const std::function<int()>& body, bool unprivileged)
 {
     const pid_t pid = fork();
@@ -62,10 +70,12 @@ ReplaceResult ReplaceFileContents(const std::string& path, const std::string& by
         result.error = update.Look();
     if (!result.error)
         result.error = update.Stage(bytes);
-    if (result.error)
+    if (!result.error)
+        result.error = update.Look();
+    if (result.error || !update.FoundStaged())
         return result;
-    result.stamp = update.Commit(bytes).stamp;
-    result.replaced = true;
+    result.replaced = update.Commit(bytes);
+    result.digest = update.staged_digest();
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "FileStamp.h"
 #include "SSHHostInfo.h"
 #include "ScratchDir.h"
 
@@ -17,6 +17,9 @@ std::vector<std::string> FilesIn(const std::string& dir); // names, sorted
 
 // The three records of fixtures/three.xml.
 std::vector<SSHHostInfo> ThreeRecords();
+// The record the tests add, and a list with it added.
+extern const SSHHostInfo kNew;
+std::vector<SSHHostInfo> WithNew(std::vector<SSHHostInfo> list);
 
 // Runs body in a forked child and returns its exit status (128 + signal when killed).
 // With unprivileged set, a child running as root first becomes "nobody", since root
@@ -26,9 +29,9 @@ int RunInChild(const std::function<int()>& body, bool unprivileged);
 // Puts ready-made bytes in place of the file at path with the store's own steps (FileUpdate.h),
 // but without its check of what the file held: for tests of the file handling alone.
 struct ReplaceResult {
-    bool replaced = false; // false: refused, nothing written
-    std::error_code error; // why not
-    FileStamp stamp;       // of the file now in place, when replaced
+    bool replaced = false;    // false: refused, nothing written
+    std::error_code error;    // why not
+    std::uint64_t digest = 0; // of the bytes written, as the store remembers them
 };
 ReplaceResult ReplaceFileContents(const std::string& path, const std::string& bytes); // throws std::system_error
 

@@ -126,8 +126,9 @@ int SaveInTurn(Shared& shared, int first)
             break;
         SSHHostStore store;
         store.host_list_ = (i + first) % 2 == 0 ? LargeList() : SmallList();
-        if (!store.SaveHosts()) {
-            std::fprintf(stderr, "save %d could not open the file\n", i);
+        const SaveResult result = store.ChangeHosts(HostListChange::None());
+        if (result.outcome != SaveResult::Outcome::kSaved) {
+            std::fprintf(stderr, "save %d failed: %d %s\n", i, static_cast<int>(result.outcome), result.text.c_str());
             return 1;
         }
         ++shared.saves;

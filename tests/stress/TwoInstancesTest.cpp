@@ -5,25 +5,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "AsUser.h"
 #include "CaseName.h"
 #include "FileBytes.h"
 #include "HostArchive.h"
+#include "Program.h"
 #include "SSHHostStore.h"
 #include "ScratchDir.h"
 
@@ -31,59 +28,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts argv with its standard output to out_path, as uid; returns the process id.
-pid_t Start(const std::vector<std::string>& argv, const std::string& out_path, uid_t uid = 0)
+// Starts argv with its standard output to out, as uid, with runtime as its runtime directory
+// (where this user's instances keep their save lock); returns the process id.
+pid_t Start(const std::vector<std::string>& argv, const std::string& out, const std::string& runtime,
+            uid_t uid = 0)
 {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::system_error(errno, std::generic_category(), "fork");
-    if (pid == 0) {
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (out < 0 || dup2(out, STDOUT_FILENO) < 0)
-            _exit(120);
-        // The leak checker of a sanitizer build cannot work under strace's ptrace.
-        if (setenv("ASAN_OPTIONS", "detect_leaks=0", 1) != 0)
-            _exit(123);
-        if (uid != 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0))
-            _exit(121);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(122);
-    }
-    return pid;
-}
-
-// The exit status of pid, which is killed when it has not ended within the time given.
-int Wait(pid_t pid, std::chrono::seconds limit)
-{
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (done < 0 && errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "waitpid");
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return 128 + SIGKILL;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return StartProgram(argv, out, [&] {
+        return setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) == 0 && (uid == 0 || BecomeUser(uid));
+    });
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -128,8 +80,19 @@ std::vector<SSHHostInfo> Initial(int size)
 struct TwoCase {
     const char* name;
     uid_t user;         // who both instances run as
-    unsigned dir_mode;  // 0300: the directory may not be read, so the lock is a file beside it
+    unsigned dir_mode;  // 0300: the directory may not be read
 };
+
+// The runtime directory that two instances of one user share, as two logon sessions of a user
+// share /run/user/<uid>: the user's own, mode 0700, in dir.
+std::string SharedRuntimeDir(const ScratchDir& dir, uid_t user)
+{
+    const std::string path = dir.File("runtime");
+    if (mkdir(path.c_str(), 0700) != 0)
+        throw std::system_error(errno, std::generic_category(), "mkdir " + path);
+    Own(path, user);
+    return path;
+}
 
 void PrintTo(const TwoCase& c, std::ostream* os) { *os << c.name; }
 
@@ -148,10 +111,11 @@ TEST_P(TwoInstances, EachAddingAHundredLoseNothing)
     Own(dir.path(), c.user);
     ASSERT_EQ(chmod(dir.path().c_str(), c.dir_mode), 0);
 
-    const pid_t a = Start({STORE_ADD, dir.path(), "100", "a"}, out.File("a"), c.user);
-    const pid_t b = Start({STORE_ADD, dir.path(), "100", "b"}, out.File("b"), c.user);
-    const int a_status = Wait(a, std::chrono::seconds(240));
-    const int b_status = Wait(b, std::chrono::seconds(240));
+    const std::string runtime = SharedRuntimeDir(out, c.user);
+    const pid_t a = Start({STORE_ADD, dir.path(), "100", "a"}, out.File("a"), runtime, c.user);
+    const pid_t b = Start({STORE_ADD, dir.path(), "100", "b"}, out.File("b"), runtime, c.user);
+    const int a_status = WaitProgram(a, std::chrono::seconds(240));
+    const int b_status = WaitProgram(b, std::chrono::seconds(240));
     const std::vector<std::string> a_lines = Lines(out.File("a")), b_lines = Lines(out.File("b"));
     EXPECT_EQ(a_status, 0) << Joined(a_lines);
     EXPECT_EQ(b_status, 0) << Joined(b_lines);
@@ -172,33 +136,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoInstances,
 
 // The first instance's sync held up for three seconds (strace injects the delay), and an Add in
 // a second instance meanwhile: its account was written over by the first one's rename, and
-// neither instance said a word. Now the second waits for the first, reads its save and adds
-// its own account after it.
+// neither instance said a word. Now the second waits a moment for the first and says it is
+// busy, as often as it is pressed meanwhile; once the first has saved, it reads that save and
+// adds its own account after it.
 TEST(TwoInstancesDelayedSync, SecondReadsTheFirstsSaveAndAddsAfterIt)
 {
     ScratchDir dir(ScratchDir::Enter::No);
     ScratchDir out(ScratchDir::Enter::No);
     WriteBytes(dir.File("private_ssh.xml"), WriteHostArchive(Initial(3)));
+    const std::string runtime = SharedRuntimeDir(out, geteuid());
 
     const pid_t a = Start({"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                            "inject=fsync:delay_enter=3000000:when=1", STORE_ADD, dir.path(), "1", "a"},
-                          out.File("a"));
+                          out.File("a"), runtime);
     // The second starts once the first has loaded, well within the first one's delayed sync.
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (Lines(out.File("a")).empty() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(Lines(out.File("a")).empty()) << "the first instance never loaded";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const pid_t b = Start({STORE_ADD, dir.path(), "1", "b"}, out.File("b"));
+    const pid_t b = Start({STORE_ADD, dir.path(), "1", "b"}, out.File("b"), runtime);
 
-    const int b_status = Wait(b, std::chrono::seconds(60));
-    const int a_status = Wait(a, std::chrono::seconds(60));
+    const int b_status = WaitProgram(b, std::chrono::seconds(60));
+    const int a_status = WaitProgram(a, std::chrono::seconds(60));
     const std::vector<std::string> a_lines = Lines(out.File("a")), b_lines = Lines(out.File("b"));
     EXPECT_EQ(a_status, 0) << Joined(a_lines);
     EXPECT_EQ(b_status, 0) << Joined(b_lines);
     EXPECT_EQ(a_lines, (std::vector<std::string>{"loaded 3", "saved a-0"}));
-    // Loaded before the first one's save landed: its Add saw that save and was made again.
-    EXPECT_EQ(b_lines, (std::vector<std::string>{"loaded 3", "reloaded b-0", "saved b-0"}));
+    // Loaded before the first one's save landed: busy while it was on its way, then its Add saw
+    // that save and was made again.
+    ASSERT_GE(b_lines.size(), 4u) << Joined(b_lines);
+    EXPECT_EQ(b_lines.front(), "loaded 3");
+    EXPECT_EQ(std::vector<std::string>(b_lines.end() - 2, b_lines.end()),
+              (std::vector<std::string>{"reloaded b-0", "saved b-0"}));
+    EXPECT_EQ(std::count(b_lines.begin(), b_lines.end(), "busy b-0"), static_cast<long>(b_lines.size() - 3))
+        << Joined(b_lines);
 
     const std::vector<SSHHostInfo> stored = Stored(dir.path());
     ASSERT_EQ(stored.size(), 5u);

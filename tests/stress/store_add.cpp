@@ -1,9 +1,10 @@
 // Loads the store of a directory once, then makes N Adds through ChangeHosts as the account
 // dialog does: each appends one record, and an Add whose save found the file changed elsewhere
-// (and read it again) is made again on the list as read. Prints one line
-// per outcome, so that tests can run several at once and see what each reported:
+// (and read it again), or another instance's save on its way, is made again, as a user would
+// press Add again. Prints one line per outcome, so that tests can run several at once and see
+// what each reported:
 //   loaded <records>
-//   saved <user> | reloaded <user> | reload-failed <user>: <text> | failed <user>: <reason>
+//   saved <user> | reloaded <user> | busy <user> | reload-failed <user>: <text> | failed <user>: <reason>
 // Usage: store_add DIRECTORY N TAG   (users TAG-0 ... TAG-<N-1>); exits 0 when every Add was saved.
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,13 @@
 
 #include <unistd.h>
 
+#include "FileError.h"
 #include "SSHHostStore.h"
 
 namespace {
 
-// An Add that finds the file changed every time is given up after this many tries: another
-// instance may win the lock for each of its own Adds, hundreds of them.
+// An Add that finds the file changed or busy every time is given up after this many tries:
+// another instance may win the lock for each of its own Adds, hundreds of them.
 constexpr int kMaxTries = 1000;
 
 void Say(const std::string& line)
@@ -72,8 +74,13 @@ int main(int argc, char** argv)
                     Say("reload-failed " + user + ": " + result.text);
                     tries = kMaxTries;
                     break;
-                case SaveResult::Outcome::kUnreadable:
                 case SaveResult::Outcome::kFailed:
+                    if (result.reason == FileError::kLockedElsewhere) {
+                        Say("busy " + user);
+                        break;
+                    }
+                    [[fallthrough]];
+                case SaveResult::Outcome::kUnreadable:
                     Say("failed " + user + ": " + (result.reason ? result.reason.message() : result.text));
                     tries = kMaxTries;
                     break;

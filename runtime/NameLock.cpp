@@ -82,8 +82,13 @@ NameLock BindAbstractName(const std::string& name)
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0)
         return Unusable(Error("creating a socket"));
-    if (::connect(probe, at, length) != 0)
-        return Unusable(Error("@" + name + " is bound by a process that does not answer"), probe);
+    if (::connect(probe, at, length) != 0) {
+        const bool silent = errno == ECONNREFUSED || errno == EAGAIN;
+        NameLock lock = Unusable(Error("@" + name + " is bound by a process that does not answer"), probe);
+        if (silent)
+            lock.state = NameLock::State::Silent;
+        return lock;
+    }
     ucred holder{};
     socklen_t size = sizeof holder;
     if (::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &holder, &size) != 0)

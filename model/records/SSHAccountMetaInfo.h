@@ -15,8 +15,8 @@ public:
 
 private:
     friend class boost::serialization::access;
-    // Defined for the reading archive only (HostXmlIArchive), for the record and for a
-    // std::vector of records.
+    // Defined with the file's format, for its reading archive only (HostXmlIArchive), for the
+    // record and for a std::vector of records.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 };

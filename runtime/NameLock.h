@@ -9,6 +9,8 @@ struct NameLock {
     enum class State {
         Held,          // this process holds the name now; fd keeps it
         HeldElsewhere, // a process of this same user holds it; why says which
+        Silent,        // a socket name bound by a process that does not answer: one about to
+                       // listen, or one that never will, whoever's it is
         Unusable,      // no lock can be had here; why says what stands in the way
     };
     State state = State::Unusable;

@@ -1,6 +1,7 @@
 #include "ByteText.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 
 namespace {
 
@@ -78,17 +79,34 @@ QString QStringFromBytes(std::string_view bytes)
         return QString::fromLatin1(QByteArrayView(bytes));
     std::u32string text;
     text.reserve(bytes.size());
+    bool utf8 = true;
     std::size_t i = 0;
     while (i < bytes.size()) {
         char32_t c = 0;
         const std::size_t length = ValidSequence(bytes, i, &c);
-        if (length == 0 || IsEscape(c)) {
+        if (length == 0) {
             // Escape only the first byte: the next ones may start a valid sequence.
             text += kByteEscapeBase + static_cast<unsigned char>(bytes[i]);
+            utf8 = false;
             ++i;
+        } else if (IsEscape(c)) {
+            // Valid, but read back it would stand for bytes: escaped byte by byte.
+            for (std::size_t k = 0; k < length; ++k)
+                text += kByteEscapeBase + static_cast<unsigned char>(bytes[i + k]);
+            i += length;
         } else {
             text += c;
             i += length;
+        }
+    }
+    if (!utf8) {
+        // A file written on a Chinese Windows system holds its texts in the code page of that
+        // system, whose characters GB18030 has all.
+        QStringDecoder chinese("GB18030", QStringDecoder::Flag::Stateless);
+        if (chinese.isValid()) {
+            QString decoded = chinese.decode(QByteArrayView(bytes));
+            if (!chinese.hasError())
+                return decoded;
         }
     }
     return QString::fromUcs4(text.c_str(), static_cast<qsizetype>(text.size()));

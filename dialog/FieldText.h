@@ -1,6 +1,9 @@
 #pragma once
 
-// The whole text of an edit field as bytes, read and written through the byte codec.
+// The whole text of an edit field as bytes, read and written through the byte codec. A field
+// filled with a value whose text does not give its bytes back (one in the Windows code page,
+// ByteText.h) keeps those bytes while it shows that text, so that a field left as it was
+// stores the value as it was; a field the user changed stores what was typed.
 
 #include <string>
 #include <string_view>

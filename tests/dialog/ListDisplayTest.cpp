@@ -2,6 +2,7 @@
 // the ends of the modal run, text that is not UTF-8, and a refresh of many rows.
 
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
@@ -235,22 +236,52 @@ TEST_F(ListDisplayTest, TabGoesThroughTheControlsInTemplateOrder)
     });
 }
 
-// A name from a file made on Windows in code page 936 ("张三"), which is not UTF-8, and a
-// lone 0xFF byte survive file -> list -> click -> field -> save byte for byte.
-TEST_F(ListDisplayTest, BytesThatAreNotUtf8SurviveTheRoundTrip)
+// A file made on a Chinese Windows system holds its texts in that system's code page (GBK:
+// "张三" is D5 C5 C8 FD), which is not UTF-8; this one also holds a row in UTF-8 and a row with
+// bytes that are neither. Each value shows as what its own bytes say, and a field left as it
+// was keeps the value's bytes through Modify, while a field changed by the user is stored as
+// typed.
+TEST_F(ListDisplayTest, TextsFromTheWindowsCodePageShowAsCharactersAndKeepTheirBytes)
 {
-    const SSHHostInfo gbk("\xd5\xc5\xc8\xfd.example", 22, "\xd5\xc5\xc8\xfd", "p\xff" "w");
-    WriteStore({Hosts(1)[0], gbk});
+    const SSHHostInfo gbk("\xd5\xc5\xc8\xfd.example", 22, "\xd5\xc5\xc8\xfd", "\xc3\xdc\xc2\xeb"); // 密码
+    const SSHHostInfo utf8("张三.example", 23, "张三", "密码");
+    const SSHHostInfo neither("10.0.0.9", 24, "a\x80z", "p\xff" "w");
+    WriteStore({gbk, utf8, neither});
+    const auto shown = [](QTableView* list, int row) {
+        QStringList texts;
+        for (int column = 0; column < 4; ++column)
+            texts << list->model()->index(row, column).data().toString();
+        return texts;
+    };
+    const auto fields = [](const DialogWidgets& w) {
+        return QStringList{w.server->text(), w.port->text(), w.user->text(), w.password->text()};
+    };
+    const QStringList chinese = {"张三.example", "22", "张三", "密码"};
     CMarrowfeldDlg dlg(dir_.path());
-    boxes_.Answer(QMessageBox::Yes); // the server is not numeric
+    boxes_.Answer(QMessageBox::Yes); // the server is not numeric, at each Modify
+    boxes_.Answer(QMessageBox::Yes);
     RunDialog(dlg, [&](DialogWidgets& w) {
-        EXPECT_EQ(Rows(w.list)[1], RowOf(gbk));
-        ClickRow(w.list, 1);
-        EXPECT_EQ(w.Fields(), RowOf(gbk));
-        w.modify->click(); // delete row 1, append the fields' values
+        EXPECT_EQ(shown(w.list, 0), chinese);
+        EXPECT_EQ(shown(w.list, 1), (QStringList{"张三.example", "23", "张三", "密码"}));
+        EXPECT_EQ(Rows(w.list)[2], RowOf(neither)); // lossless, as before
+        ClickRow(w.list, 0);
+        EXPECT_EQ(fields(w), chinese);
+        QAccessibleInterface* user = QAccessible::queryAccessibleInterface(w.user);
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->text(QAccessible::Value), "张三");
+
+        // Another field changed: the Windows row's untouched values keep their bytes.
+        w.port->setText("2222");
+        w.modify->click();
+        ClickRow(w.list, 2);
+        EXPECT_EQ(fields(w), (QStringList{"张三.example", "2222", "张三", "密码"}));
+        // The user name itself changed: stored as typed.
+        w.user->setText("李四");
+        w.modify->click();
     });
-    EXPECT_EQ(writes_->Take(), 1);
-    EXPECT_EQ(StoreBytes(), WriteHostArchive({Hosts(1)[0], gbk}));
+    EXPECT_EQ(writes_->Take(), 2);
+    const SSHHostInfo typed("\xd5\xc5\xc8\xfd.example", 2222, "李四", "\xc3\xdc\xc2\xeb");
+    EXPECT_EQ(StoreBytes(), WriteHostArchive({utf8, neither, typed}));
 }
 
 // Its speed is measured in bench/ (RefreshHostList against LoadHosts), not here.

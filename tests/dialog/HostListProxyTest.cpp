@@ -61,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"EveryRowOnce", "0", {1, 2, 3, 4}}),
     CaseName());
 
+// A file from a Chinese Windows system holds its texts in that system's code page (GBK): they
+// are found by the characters they show, as UTF-8 texts are.
+TEST(FindingWindowsText, FindsTheCharactersTheBytesShow)
+{
+    HostListModel model;
+    HostListProxy proxy(&model);
+    model.SetHosts({{"\xb7\xfe\xce\xf1\xc6\xf7.lan", 22, "\xd5\xc5\xc8\xfd", "p"}, // 服务器.lan, 张三
+                    {"服务器.lan", 22, "李四", "p"}});
+    proxy.SetFindText(QStringLiteral("服务器"));
+    EXPECT_EQ(Shown(proxy), (std::vector<int>{0, 1}));
+    proxy.SetFindText(QStringLiteral("张三"));
+    EXPECT_EQ(Shown(proxy), std::vector<int>{0});
+}
+
 struct SortCase {
     const char* name;
     std::vector<SSHHostInfo> records;

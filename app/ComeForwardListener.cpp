@@ -48,8 +48,7 @@ ComeForwardListener::ComeForwardListener(const InstanceGuard::Rendezvous& rendez
     if (rendezvous.abstract) {
         server_.setSocketOptions(QLocalServer::AbstractNamespaceOption);
     } else if (QFile::exists(name) && !QLocalServer::removeServer(name)) {
-        // listen() below fails on it and says so.
-        Say("cannot remove the socket a dead instance left at " + rendezvous.name);
+        Say("cannot remove the socket a dead instance left at " + rendezvous.name); // listen() then fails too
     }
     QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] { Accept(); });
     if (!server_.listen(name))

@@ -48,17 +48,22 @@ int OpenChecked(const std::string& path, std::string& reason)
 
 } // namespace
 
-int OpenUserRuntimeDir(std::string& why)
+int OpenUserRuntimeDir(std::string& why, std::string& path)
 {
     why.clear();
     std::string reason;
     if (const char* env = std::getenv("XDG_RUNTIME_DIR"); env && *env) {
-        if (const int fd = OpenChecked(env, reason); fd >= 0)
+        if (const int fd = OpenChecked(env, reason); fd >= 0) {
+            path = env;
             return fd;
+        }
         why = reason + "; ";
     }
-    if (const int fd = OpenChecked("/run/user/" + std::to_string(::getuid()), reason); fd >= 0)
+    const std::string fallback = "/run/user/" + std::to_string(::getuid());
+    if (const int fd = OpenChecked(fallback, reason); fd >= 0) {
+        path = fallback;
         return fd;
+    }
     why += reason;
     return -1;
 }

@@ -33,14 +33,27 @@ public:
     InstanceGuard& operator=(const InstanceGuard&) = delete;
     ~InstanceGuard(); // lets go of an acquired guard
 
+    // Where the instance that holds the guard listens for the later launches of its session,
+    // beside the guard: a socket file in the same runtime directory, or, where the guard is an
+    // abstract name, an abstract socket name (given without its leading NUL byte) that carries
+    // the user id as the guard's does. Known when acquired or already running; otherwise, or
+    // when it would not fit a socket address, name is empty and why says why.
+    struct Rendezvous {
+        std::string name;
+        bool abstract = false;
+        std::string why;
+    };
+
     State state() const { return state_; }
     // AlreadyRunning: who holds it; Unavailable: what stands in the way. Empty when acquired.
     const std::string& why() const { return why_; }
+    const Rendezvous& rendezvous() const { return rendezvous_; }
 
 private:
-    InstanceGuard(State state, int fd, std::string why);
+    InstanceGuard(State state, int fd, std::string why, Rendezvous rendezvous);
 
     State state_;
     int fd_; // keeps an acquired guard; -1 otherwise
     std::string why_;
+    Rendezvous rendezvous_;
 };

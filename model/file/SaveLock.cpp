@@ -27,8 +27,8 @@ constexpr auto kSilence = std::chrono::milliseconds(50);
 std::error_code SaveLock::Acquire(const struct stat& directory)
 {
     const std::string place = std::to_string(directory.st_dev) + ":" + std::to_string(directory.st_ino);
-    std::string why_not;
-    const UniqueFd runtime(OpenUserRuntimeDir(why_not));
+    std::string why_not, path;
+    const UniqueFd runtime(OpenUserRuntimeDir(why_not, path));
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + kPatience;
     auto pause = std::chrono::milliseconds(1);

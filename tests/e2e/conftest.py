@@ -3,7 +3,8 @@ with its work directory, runtime directory and the program's processes; at the e
 still runs is stopped, and on a failure the screen is kept as an artefact.
 
 Options: --program PATH (the program to test), --geometry-tool PATH (the build's dialog_geometry),
---artefacts DIR (screenshots). CTest passes all three; see CMakeLists.txt."""
+--activation-token-tool PATH (the build's activation_token), --artefacts DIR (screenshots). CTest
+passes them all; see CMakeLists.txt."""
 import re
 import sys
 from pathlib import Path
@@ -12,7 +13,7 @@ import pytest
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from desktop import WaylandSession, begin_accessibility  # noqa: E402
+from desktop import SwaySession, WaylandSession, begin_accessibility  # noqa: E402
 from x11 import X11Session  # noqa: E402
 
 
@@ -20,6 +21,7 @@ def pytest_addoption(parser):
     group = parser.getgroup("marrowfeld", "the real-window tests")
     group.addoption("--program", help="the program to test, e.g. build/app/marrowfeld")
     group.addoption("--geometry-tool", help="the build's dialog_geometry, e.g. build/tests/e2e/dialog_geometry")
+    group.addoption("--activation-token-tool", help="the build's activation_token, e.g. build/tests/e2e/activation_token")
     group.addoption("--artefacts", default="artefacts", help="where screenshots are kept")
 
 
@@ -47,8 +49,10 @@ def _session(request, kind, accessibility=False):
     name = _name(request)
     program = _option(request, "program")
     artefacts = request.config.getoption("artefacts")
-    if kind == "x11":
-        session = X11Session(name, program, artefacts, _option(request, "geometry_tool"))
+    if kind in ("x11", "x11-managed"):
+        session = X11Session(name, program, artefacts, _option(request, "geometry_tool"), managed=kind == "x11-managed")
+    elif kind == "sway":
+        session = SwaySession(name, program, artefacts, _option(request, "activation_token_tool"))
     else:
         session = WaylandSession(name, program, artefacts)
     try:
@@ -90,10 +94,28 @@ def x11(request):
 
 
 @pytest.fixture
+def x11_managed(request):
+    """The program's own Xvfb display with a window manager (openbox) that stacks, focuses and
+    decorates windows, and its directories."""
+    session = _session(request, "x11-managed")
+    yield session
+    _end(request, session)
+
+
+@pytest.fixture
 def wayland_accessible(request):
     """The program's own headless Wayland compositor and directories, with a private
     accessibility bus to drive it through."""
     session = _session(request, "wayland", accessibility=True)
+    yield session
+    _end(request, session)
+
+
+@pytest.fixture
+def sway_accessible(request):
+    """The program's own headless sway, which honours activation tokens, with a private
+    accessibility bus to drive it through."""
+    session = _session(request, "sway", accessibility=True)
     yield session
     _end(request, session)
 

@@ -1,6 +1,8 @@
 """What a desktop session gives a program besides an X display: a headless Wayland compositor
 in place of Xvfb, and a private accessibility bus through which a test drives and reads the
 windows as a screen reader does (atspi_drive.py)."""
+import json
+import os
 import shutil
 import subprocess
 from pathlib import Path
@@ -53,6 +55,72 @@ class WaylandSession(Session):
         except subprocess.TimeoutExpired:
             return "unknown (the accessibility bus did not answer)"
         return done.stdout.decode().strip() if done.returncode == 0 else "unknown (no accessibility bus)"
+
+
+class SwaySession(WaylandSession):
+    """The program on sway's headless backend: a compositor that offers xdg_activation_v1 and,
+    told so, gives the focus to a window activated with a valid token. Sway refuses to run as
+    root; it runs as nobody, in a runtime directory of nobody's, and the program, as root,
+    connects to its socket there."""
+
+    NOBODY = 65534
+
+    def __init__(self, name, program, artefacts, token_tool):
+        Session.__init__(self, name, program, artefacts)
+        for tool in ("sway", "swaymsg", "setpriv"):
+            if not shutil.which(tool):
+                raise Failure(f"{tool} is missing: install the test tools with scripts/deps.sh test")
+        self.token_tool = token_tool
+        self.sway_env = None
+
+    def as_nobody(self, *argv):
+        return ["setpriv", f"--reuid={self.NOBODY}", f"--regid={self.NOBODY}", "--clear-groups", "env", *argv]
+
+    def begin(self):
+        os.chmod(self.work, 0o711)  # nobody passes through to its own directory below
+        home = self.work / "sway"
+        home.mkdir(mode=0o700)
+        os.chown(home, self.NOBODY, self.NOBODY)
+        config = home / "config"
+        config.write_text(f"output HEADLESS-1 resolution {SCREEN_W}x{SCREEN_H}\nfocus_on_window_activation focus\n")
+        variables = [f"HOME={home}", f"XDG_RUNTIME_DIR={home}", "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
+                     "WLR_RENDERER=pixman"]
+        sway = self.service(self.as_nobody(*variables, "sway", "-c", str(config)), "sway.log")
+
+        def look():
+            sockets = list(home.glob("sway-ipc.*.sock"))
+            if (home / "wayland-1").is_socket() and sockets:
+                return sockets[0]
+            if sway.poll() is not None:
+                raise Failure("sway ended at start-up", seen=(self.work / "sway.log").read_text())
+            return None
+        ipc = self.wait("sway's sockets", look)
+        self.sway_env = [f"XDG_RUNTIME_DIR={home}", f"SWAYSOCK={ipc}"]
+        self.env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(home / "wayland-1"))
+        self.log(f"sway's Wayland display {self.env['WAYLAND_DISPLAY']}, work directory {self.work}")
+
+    def focused(self):
+        """The title of the window that has the focus, or None."""
+        done = subprocess.run(self.as_nobody(*self.sway_env, "swaymsg", "-r", "-t", "get_tree"), capture_output=True,
+                              timeout=20, check=False)
+        if done.returncode != 0:
+            raise Failure("swaymsg get_tree failed", seen=done.stderr.decode(errors="replace"))
+        nodes = [json.loads(done.stdout)]
+        for _ in range(10000):
+            if not nodes:
+                return None
+            node = nodes.pop()
+            if node.get("focused") and node.get("type") in ("con", "floating_con"):
+                return node.get("name")
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
+    def activation_token(self):
+        """A token from the compositor, as a launcher gets one for the program it starts."""
+        done = subprocess.run([self.token_tool], env=self.env, capture_output=True, timeout=20, check=False)
+        if done.returncode != 0:
+            raise Failure("no activation token from the compositor", seen=done.stderr.decode(errors="replace"))
+        return done.stdout.decode().strip()
 
 
 def begin_accessibility(session):

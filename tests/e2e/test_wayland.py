@@ -1,6 +1,7 @@
 """The program on a Wayland compositor (weston, headless) behaves as on X11: without an argument
 the warning comes first and the dialog, on the inherited directory's accounts, after 确定 (OK); a
-second instance shows only "已经有一个实例在运行" and ends after 确定; the first goes on, ends with
+second instance shows only "已经有一个实例在运行" and ends after 确定, its launcher's activation token
+passed to the first, which this compositor cannot activate; the first goes on, ends with
 status 0 when its window is closed, and a new one starts afterwards. No process writes a single
 warning: what Wayland does not allow a client (placing its windows, activating them) is left to
 the compositor without a word. Driven through the accessibility bus, since a headless
@@ -33,8 +34,9 @@ def test_wayland(wayland_accessible):
     at(s, first, "window", DIALOG)
     at(s, first, "wait-rows", DIALOG, lines=ROWS)
 
-    # A second instance in the same session: only the box, which ends it after 确定.
-    second = s.start(accounts, accounts)
+    # A second instance in the same session: only the box, which ends it after 确定. Its launcher's
+    # activation token goes to the first, whose compositor here takes none: nothing comes of it.
+    second = s.start(accounts, accounts, env={"XDG_ACTIVATION_TOKEN": "e2e-token-no-compositor-takes"})
     at(s, second, "window", "Error")
     expect_text(at(s, second, "box-text", "Error"), "已经有一个实例在运行", "the text of the second instance's box")
     at(s, second, "no-window", DIALOG)

@@ -3,6 +3,7 @@ the keyboard and the clipboard. Every wait is bounded; screenshots are kept as a
 import ctypes
 import ctypes.util
 import json
+import re
 import shutil
 import subprocess
 from dataclasses import dataclass
@@ -12,6 +13,9 @@ from session import SCREEN_H, SCREEN_W, Failure, Session, UnwantedWindow
 from waiting import POLL
 
 TOOLS = ["Xvfb", "xdotool", "xwininfo", "xprop", "import", "convert", "xclip"]
+# The window manager of the tests that need one: it stacks and focuses windows as a desktop's
+# does, refusing activations that come with an old user time.
+WINDOW_MANAGER = "openbox"
 
 
 @dataclass(frozen=True)
@@ -23,9 +27,10 @@ class Geometry:
 
 
 class X11Session(Session):
-    def __init__(self, name, program, artefacts, geometry_tool):
+    def __init__(self, name, program, artefacts, geometry_tool, managed=False):
         super().__init__(name, program, artefacts)
-        missing = [t for t in TOOLS if not shutil.which(t)]
+        self.managed = managed
+        missing = [t for t in TOOLS + ([WINDOW_MANAGER] if managed else []) if not shutil.which(t)]
         if missing:
             raise Failure(f"{', '.join(missing)} missing: install the test tools with scripts/deps.sh test")
         self.geometry_tool = geometry_tool
@@ -50,6 +55,19 @@ class X11Session(Session):
         number = self.wait("Xvfb's display number", look)
         self.env["DISPLAY"] = f":{number}"
         self.log(f"display {self.env['DISPLAY']}, work directory {self.work}")
+        if self.managed:
+            self._start_window_manager()
+
+    def _start_window_manager(self):
+        manager = self.service([WINDOW_MANAGER, "--sm-disable"], "window-manager.log")
+
+        def look():
+            if "window id #" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False):
+                return True
+            if manager.poll() is not None:
+                raise Failure(f"{WINDOW_MANAGER} ended at start-up", seen=(self.work / "window-manager.log").read_text())
+            return None
+        self.wait(f"{WINDOW_MANAGER} managing the display", look)
 
     # Tools ---------------------------------------------------------------------------------
 
@@ -133,9 +151,55 @@ class X11Session(Session):
         if ids:
             raise Failure(f"process {program.pid} shows a window \"{title}\"", "no such window", f"window {' '.join(ids)}")
 
+    def root_windows(self, prop):
+        """The window ids (as xdotool writes them, in decimal) that a property of the root
+        window lists, in its order."""
+        text = self.run("xprop", "-root", prop, check=False)
+        return [str(int(w, 16)) for w in re.findall(r"0x[0-9a-fA-F]+", text.split("#", 1)[-1])] if "#" in text else []
+
+    def active_window(self):
+        """The window the window manager says is active, or None."""
+        ids = self.root_windows("_NET_ACTIVE_WINDOW")
+        return ids[0] if ids and ids[0] != "0" else None
+
+    def on_top(self):
+        """The window at the top of the window manager's stacking order, or None."""
+        ids = self.root_windows("_NET_CLIENT_LIST_STACKING")
+        return ids[-1] if ids else None
+
+    def window_states(self, window):
+        return self.run("xprop", "-id", window, "_NET_WM_STATE", check=False)
+
+    def viewable(self, window):
+        return "Map State: IsViewable" in self.run("xwininfo", "-id", window, check=False)
+
+    def minimize(self, window):
+        """Minimises a window, as its title bar's button does, and waits until it is off the
+        screen."""
+        self.xdotool("windowminimize", window)
+        self.wait("the window minimised", lambda: True if not self.viewable(window) else None, "not viewable",
+                  lambda: "still viewable")
+
+    def cover(self, label):
+        """Starts another program's window over the whole screen, which takes the focus; its
+        window."""
+        popen = subprocess.Popen(["xmessage", "-geometry", f"{SCREEN_W}x{SCREEN_H}+0+0", "-title", label, label],
+                                 env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.helpers.append(popen)
+
+        def look():
+            ids = self.xdotool("search", "--onlyvisible", "--name", f"^{label}$", check=False).split()
+            return ids[0] if ids and self.focus() == ids[0] else None
+        return self.wait(f"the covering window \"{label}\" with the focus", look, "shown and focused",
+                         lambda: f"windows {self.visible_titles()}, focus {self.focus()}")
+
     def geometry(self, window):
-        values = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window).split())
-        return Geometry(int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+        """Where the window's inside is on the screen. From xwininfo: xdotool counts the offset
+        within a window manager's frame twice."""
+        values = dict(line.strip().split(":", 1) for line in self.run("xwininfo", "-id", window).splitlines()
+                      if line.strip().startswith(("Absolute upper-left", "Width:", "Height:")))
+        return Geometry(int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                        int(values["Height"]))
 
     def dialog(self, window):
         """The account dialog in this window, with its controls where the program put them."""

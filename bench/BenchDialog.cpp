@@ -109,6 +109,18 @@ void BenchDlg::SetFields(const SSHHostInfo& host)
 
 void BenchDlg::ClickAdd() { findChild<QPushButton*>("IDC_ADD_BUTTON")->click(); }
 
+void BenchDlg::DeleteRow(int viewRow)
+{
+    findChild<QTableView*>("IDC_HOST_LIST")->selectRow(viewRow);
+    findChild<QPushButton*>("IDC_DELETE_BUTTON")->click();
+}
+
+void BenchDlg::PressUndo()
+{
+    Undo();
+    QApplication::processEvents();
+}
+
 std::size_t BenchDlg::Rows() const { return store_->host_list_.size(); }
 
 void BenchDlg::ClickRow(int row)

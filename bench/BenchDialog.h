@@ -26,6 +26,10 @@ public:
 
     void SetFields(const SSHHostInfo& host);
     void ClickAdd();
+    // The row shown at viewRow selected, then 删除 clicked.
+    void DeleteRow(int viewRow);
+    // What Ctrl+Z runs (the dialog's Undo), and the events it brings handled.
+    void PressUndo();
     std::size_t Rows() const;
     // A left click on a row, and the window painted afterwards.
     void ClickRow(int row);

@@ -57,6 +57,29 @@ void AddEndToEnd(benchmark::State& state)
     });
 }
 
+// One undo of a Delete of a record in the middle of the list, end to end: the record inserted
+// back at its place, saved, and its row put back and selected; with the list in the file's order,
+// or sorted by server (range(1) = 1), where the proxy places the row by its keys. The Delete
+// before each undo is not timed.
+void UndoDelete(benchmark::State& state)
+{
+    ScratchDir dir;
+    const int n = static_cast<int>(state.range(0));
+    WriteStore(n);
+    BenchDlg::Run(dir.path(), [&state, n](BenchDlg& dlg) {
+        if (state.range(1) == 1)
+            dlg.ClickHeader(0);
+        for (auto _ : state) {
+            state.PauseTiming();
+            dlg.DeleteRow(n / 2);
+            state.ResumeTiming();
+            dlg.PressUndo();
+        }
+        if (dlg.Rows() != static_cast<std::size_t>(n))
+            throw std::runtime_error("an undo did not put the deleted record back");
+    });
+}
+
 // One record whose password is state.range(0) bytes: the dialog loads and shows the file, and
 // each iteration is a click on its row, refused with the warning since the value is too long
 // for a field, and the window painted again. The counters are the process's peak resident
@@ -106,6 +129,11 @@ void RegisterBenchmarks(const std::vector<int>& sizes, int hugeValueBytes)
     for (auto [name, fn] : {std::pair{"RefreshHostList", RefreshHostList}, std::pair{"LoadHosts", LoadHosts},
                             std::pair{"AddEndToEnd", AddEndToEnd}, std::pair{"SaveHosts", SaveHosts}})
         benchmark::RegisterBenchmark(name, fn)->Arg(n)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("UndoDelete", UndoDelete)
+        ->Args({n, 0})
+        ->Args({n, 1})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     RegisterFindSortBenchmarks(n);
     // The table's click is on one value of 200 MiB; --small (one list size) clicks four times its
     // small value, still too long for a field.

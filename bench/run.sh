@@ -158,6 +158,8 @@ awk -v huge="$huge" -v click=$((200 << 20)) '
     row("one Add at 100,000 records, end to end / SaveHosts of the list", "dialog:AddEndToEnd/100000", "dialog:SaveHosts/100000", 1.5, "ms")
     row("one Add at 100,000 records, sorted by server / SaveHosts of the list", "dialog:AddSorted/100000", "dialog:SaveHosts/100000", 1.5, "ms")
     row("one Add at 100,000 records, a find on / SaveHosts of the list", "dialog:AddFinding/100000", "dialog:SaveHosts/100000", 1.5, "ms")
+    row("one undo of a Delete at 100,000 records, end to end / SaveHosts of the list", "dialog:UndoDelete/100000/0", "dialog:SaveHosts/100000", 1.5, "ms")
+    row("one undo of a Delete at 100,000 records, sorted by server / SaveHosts of the list", "dialog:UndoDelete/100000/1", "dialog:SaveHosts/100000", 1.5, "ms")
     row("a keystroke in the find field, 100,000 accounts / plain QSortFilterProxyModel filtering", "dialog:FindKeystroke/100000", "dialog:PlainFindKeystroke/100000", 1.0, "ms")
     row("a header click, server column, 100,000 accounts / plain QSortFilterProxyModel sort", "dialog:HeaderClick/0/100000", "dialog:PlainSort/0/100000", 1.0, "ms")
     row("a header click, port column, 100,000 accounts / plain QSortFilterProxyModel sort", "dialog:HeaderClick/1/100000", "dialog:PlainSort/1/100000", 1.0, "ms")

@@ -16,6 +16,8 @@ CellClipboard::CellClipboard(std::chrono::milliseconds secretLifetime, QObject* 
     connect(&clearTimer_, &QTimer::timeout, this, &CellClipboard::ClearSecret);
 }
 
+CellClipboard::~CellClipboard() { ClearSecret(); }
+
 void CellClipboard::Copy(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -33,10 +35,12 @@ void CellClipboard::CopySecret(const QString& text)
 
 void CellClipboard::ClearSecret()
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
     // Another program's copy or a later one of ours has replaced it (and deleted it): leave
     // the clipboard alone.
-    if (secret_ != nullptr && clipboard->mimeData() == secret_.data())
+    if (secret_ == nullptr)
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->mimeData() == secret_.data())
         clipboard->clear();
     secret_.clear();
 }

@@ -1,5 +1,6 @@
 #include "DialogBuilder.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -33,11 +34,16 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog)
         label->setFocusPolicy(Qt::NoFocus);
         return label;
     }
-    case ControlTemplate::Kind::Edit:
-        return new QLineEdit(text, dialog);
+    case ControlTemplate::Kind::Edit: {
+        auto* edit = new QLineEdit(text, dialog);
+        // Any length, rather than the line edit's 32,767 characters, which it cuts a longer
+        // paste to without a word: a pasted key or password is stored whole.
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        return edit;
+    }
     case ControlTemplate::Kind::PushButton: {
         auto* button = new QPushButton(text, dialog);
-        // Enter in an edit field ends the dialog; no button takes it over as a default one.
+        // No default button: Enter presses only the button that has the focus.
         button->setAutoDefault(false);
         button->setDefault(false);
         return button;

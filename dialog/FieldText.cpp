@@ -1,6 +1,6 @@
 #include "FieldText.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 #include <QByteArray>
 #include <QVariant>
@@ -8,9 +8,6 @@
 #include "ByteText.h"
 
 namespace {
-
-// How many characters a person can type into a field.
-constexpr int kTypingLimit = 32767;
 
 // The bytes of the value a field was filled with, and the text it showed them as, where that
 // text alone would not give them back.
@@ -34,12 +31,8 @@ void SetFieldText(QLineEdit& field, std::string_view text)
     field.setProperty(kValueBytes, keepBytes ? QVariant(QByteArray(text.data(), static_cast<qsizetype>(text.size())))
                                              : QVariant());
     field.setProperty(kValueText, keepBytes ? QVariant(value) : QVariant());
-    // The limit grows to the text's length, and falls back once a shorter text is set.
-    const int limit = std::max(kTypingLimit, static_cast<int>(value.size()));
-    if (limit > field.maxLength())
-        field.setMaxLength(limit);
+    if (value.size() > field.maxLength())
+        throw std::logic_error("a field too short for the value it is given");
     field.setText(value);
     field.setCursorPosition(0); // setText leaves the cursor, and the view, at the end
-    if (limit < field.maxLength())
-        field.setMaxLength(limit);
 }

@@ -11,8 +11,7 @@
 #include <QLineEdit>
 
 std::string FieldText(const QLineEdit& field);
-// Replaces the field's text with the whole of text, however long: a person can type up to
-// 32,767 characters into a field, but a value set by the program arrives whole, so that a
-// longer stored value is not cut when it comes back from the field. The field shows the
-// text's start.
+// Replaces the field's text with the whole of text; the field shows its start. The dialog's
+// fields take any length (DialogBuilder), typed, pasted or set here, so that no value is cut on
+// its way through a field; one that would cut it throws std::logic_error.
 void SetFieldText(QLineEdit& field, std::string_view text);

@@ -60,7 +60,7 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Not the end of the dialog, which Enter is in the other fields: the end of the finding.
+        // The end of the finding: the list has the rows found.
         list_->setFocus(Qt::OtherFocusReason);
         return true;
     default:

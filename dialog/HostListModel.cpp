@@ -1,5 +1,6 @@
 #include "HostListModel.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "ByteText.h"
@@ -61,11 +62,29 @@ void HostListModel::RemoveHost(int row)
     endRemoveRows();
 }
 
-void HostListModel::AppendHost(const SSHHostInfo& host)
+void HostListModel::InsertHost(int row, const SSHHostInfo& host)
 {
-    const int row = rowCount();
+    if (row < 0 || row > rowCount())
+        return;
     beginInsertRows({}, row, row);
-    AddCells(host);
+    if (row == rowCount()) {
+        AddCells(host);
+    } else {
+        // The row's cells made at the end, then moved into their place in one go.
+        const std::size_t first = static_cast<std::size_t>(row) * kColumns;
+        const std::size_t begin = first == 0 ? 0 : cellEnds_[first - 1];
+        const std::size_t end = cellBytes_.size();
+        AddCells(host);
+        const std::size_t length = cellBytes_.size() - end;
+        std::rotate(cellBytes_.begin() + static_cast<std::ptrdiff_t>(begin),
+                    cellBytes_.begin() + static_cast<std::ptrdiff_t>(end), cellBytes_.end());
+        for (std::size_t cell = first; cell + kColumns < cellEnds_.size(); ++cell)
+            cellEnds_[cell] += length;
+        for (std::size_t cell = cellEnds_.size() - kColumns; cell < cellEnds_.size(); ++cell)
+            cellEnds_[cell] -= end - begin;
+        std::rotate(cellEnds_.begin() + static_cast<std::ptrdiff_t>(first), cellEnds_.end() - kColumns, cellEnds_.end());
+        std::rotate(ports_.begin() + row, ports_.end() - 1, ports_.end());
+    }
     endInsertRows();
 }
 

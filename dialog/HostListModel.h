@@ -4,8 +4,8 @@
 // columns server, port (as decimal text), user name and password (in clear). A cell holds the
 // record's bytes; the display role shows a very long one cut, the edit role holds it whole.
 // kSecretRole tells the password's cells from the others. The rows change by a refill, in one
-// model reset, or one row at a time, as the store's list changes with a command: a row removed,
-// a row appended.
+// model reset, or one row at a time, as the store's list changes with a command or its undoing:
+// a row removed, a row inserted.
 
 #include <cstddef>
 #include <string>
@@ -32,8 +32,10 @@ public:
     void SetHosts(const std::vector<SSHHostInfo>& hosts);
     // Removes one row, the rows behind it moving up.
     void RemoveHost(int row);
-    // Appends a row of the record's texts.
-    void AppendHost(const SSHHostInfo& host);
+    // Inserts a row of the record's texts before row (at the end for rowCount()), the rows from
+    // there moving down.
+    void InsertHost(int row, const SSHHostInfo& host);
+    void AppendHost(const SSHHostInfo& host) { InsertHost(rowCount(), host); }
     // The text of a cell as bytes, valid until the next SetHosts; empty where there is no cell
     // (row -1 among them).
     std::string_view Text(int row, int column) const;

@@ -25,10 +25,10 @@ HostListProxy::HostListProxy(HostListModel* model, QObject* parent)
         ForgetRows();
         pinned_.clear();
     });
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int) {
-        if (first != model_->rowCount())
-            ForgetRows(); // only rows appended keep what was computed for the others
-    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) { RowsAboutToBeInserted(first, last); });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { RowsInserted(first, last); });
     connect(model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) { RowsRemoved(first, last); });
     setSourceModel(model);
@@ -40,6 +40,43 @@ void HostListProxy::ForgetRows()
     found_.reset();
     for (auto& keys : keys_)
         keys.reset();
+}
+
+void HostListProxy::RowsAboutToBeInserted(int first, int last)
+{
+    for (int& row : pinned_)
+        if (row >= first)
+            row += last - first + 1;
+    if (pinNext_ >= first && pinNext_ <= last)
+        pinned_.insert(std::upper_bound(pinned_.begin(), pinned_.end(), pinNext_), pinNext_);
+    pinNext_ = -1;
+}
+
+// The new rows' own keys and finding, in their places: the other rows' stay as they were. A
+// cache that has not reached the new rows yet gets them when it next grows to the end.
+void HostListProxy::RowsInserted(int first, int last)
+{
+    for (std::size_t column = 0; column < keys_.size(); ++column) {
+        auto& keys = keys_[column];
+        if (!keys || static_cast<std::size_t>(first) > keys->size())
+            continue;
+        std::vector<QCollatorSortKey> added;
+        for (int row = first; row <= last; ++row)
+            added.push_back(collator_.sortKey(model_->ShownText(row, static_cast<int>(column))));
+        keys->insert(keys->begin() + first, added.begin(), added.end());
+    }
+    if (found_ && static_cast<std::size_t>(first) <= found_->size())
+        for (int row = first; row <= last; ++row)
+            found_->insert(found_->begin() + row, Matches(row));
+    folded_.reset(); // made again when a find needs it
+}
+
+bool HostListProxy::Matches(int row) const
+{
+    for (int column = 0; column < kFoundColumns; ++column)
+        if (model_->ShownText(row, column).toCaseFolded().contains(needle_))
+            return true;
+    return false;
 }
 
 void HostListProxy::RowsRemoved(int first, int last)
@@ -73,8 +110,7 @@ void HostListProxy::SetFindText(const QString& text)
 
 void HostListProxy::Pin(int sourceRow)
 {
-    if (!needle_.isEmpty() && !std::binary_search(pinned_.begin(), pinned_.end(), sourceRow))
-        pinned_.insert(std::upper_bound(pinned_.begin(), pinned_.end(), sourceRow), sourceRow);
+    pinNext_ = needle_.isEmpty() ? -1 : sourceRow;
 }
 
 int HostListProxy::SourceRow(int viewRow) const
@@ -82,6 +118,13 @@ int HostListProxy::SourceRow(int viewRow) const
     if (viewRow < 0 || viewRow >= rowCount())
         return -1;
     return mapToSource(index(viewRow, 0)).row();
+}
+
+int HostListProxy::ViewRow(int sourceRow) const
+{
+    if (sourceRow < 0 || sourceRow >= model_->rowCount())
+        return -1;
+    return mapFromSource(model_->index(sourceRow, 0)).row();
 }
 
 bool HostListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& /*sourceParent*/) const

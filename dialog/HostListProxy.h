@@ -11,8 +11,9 @@
 // shows.
 //
 // What they compare is computed when first needed and kept while the model changes row by row:
-// the three columns' texts case-folded, one after another (made again after a removal), which
-// rows contain the find text, and a column's collation keys. A refill of the model drops them.
+// the three columns' texts case-folded, one after another (made again when a find needs them
+// after a row came or went), which rows contain the find text, and a column's collation keys,
+// which a row inserted anywhere adds its own to. A refill of the model drops them.
 
 #include <optional>
 #include <vector>
@@ -29,12 +30,15 @@ public:
 
     // Shows the rows that contain text (every row for an empty text), and unpins every row.
     void SetFindText(const QString& text);
-    // Shows the model's row sourceRow whatever the find text, until it changes, if a find is on:
-    // the dialog pins the row it is about to append, so that what was just added shows. A pinned
-    // row keeps its record while rows before it are removed; a refill unpins every row.
+    // Shows the row the model is about to insert at sourceRow whatever the find text, until it
+    // changes, if a find is on: the dialog pins the record a change puts in, so that what was
+    // just added or put back shows. A pinned row keeps its record while rows before it come and
+    // go; a refill unpins every row.
     void Pin(int sourceRow);
     // The model's row shown in viewRow; -1 for none.
     int SourceRow(int viewRow) const;
+    // The row of the view that shows the model's row sourceRow; -1 where none does.
+    int ViewRow(int sourceRow) const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -48,8 +52,11 @@ private:
         std::vector<qsizetype> ends;
     };
 
-    void ForgetRows(); // the model is being filled again, or changed other than at its end
+    void ForgetRows(); // the model is being filled again
+    void RowsAboutToBeInserted(int first, int last);
+    void RowsInserted(int first, int last);
     void RowsRemoved(int first, int last);
+    bool Matches(int row) const; // whether the row's three columns hold the find text
     const Folded& FoldedRows() const;
     const std::vector<bool>& Found() const;
     const std::vector<QCollatorSortKey>& Keys(int column) const;
@@ -58,6 +65,7 @@ private:
     QCollator collator_;
     QString needle_; // the find text, case-folded
     std::vector<int> pinned_; // ascending
+    int pinNext_ = -1;        // the row about to be inserted that Pin asked to show
 
     mutable std::optional<Folded> folded_;
     mutable std::optional<std::vector<bool>> found_;

@@ -1,25 +1,19 @@
 #include "HostListView.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
 #include "HostListModel.h"
 
-namespace {
-
-// How long a copied password stays on the clipboard.
-constexpr std::chrono::seconds kSecretLifetime{30};
-
-} // namespace
-
-HostListView::HostListView(QWidget* parent) : QTableView(parent), clipboard_(kSecretLifetime)
+HostListView::HostListView(QWidget* parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -108,6 +102,11 @@ void HostListView::ForgetSelection()
 {
     selectionModel()->clear();
     anchor_ = -1;
+}
+
+void HostListView::ShowOnly(int row)
+{
+    PickRow(row, currentIndex().isValid() ? currentIndex().column() : 0, Pick::Only);
 }
 
 int HostListView::FocusRow() const
@@ -263,11 +262,20 @@ void HostListView::CopyCurrentCell()
     const QModelIndex cell = currentIndex();
     if (!cell.isValid())
         return;
-    const QString text = cell.data(Qt::EditRole).toString();
-    if (cell.data(HostListModel::kSecretRole).toBool())
-        clipboard_.CopySecret(text);
-    else
-        clipboard_.Copy(text);
+    emit cellCopied(cell.data(Qt::EditRole).toString(), cell.data(HostListModel::kSecretRole).toBool());
+}
+
+void HostListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("复制"), this, &HostListView::CopyCurrentCell);
+    copy->setShortcut(QKeySequence::Copy); // shown beside it; Ctrl+C itself is keyPressEvent's
+    copy->setEnabled(currentIndex().isValid());
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
+    menu.exec(event->globalPos());
 }
 
 // Letters typed in quick succession form one search; a pause, another key or a click ends
@@ -312,9 +320,12 @@ void HostListView::SelectByPress(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::RightButton) {
-        // The right button keeps a selection it falls into.
+        // The right button keeps a selection it falls into, and focuses the cell that the
+        // context menu's 复制 then copies.
         if (!selectionModel()->isRowSelected(row, {}))
             PickRow(row, columnAt(point.x()), Pick::Only);
+        else
+            PickRow(row, columnAt(point.x()), Pick::FocusOnly);
         return;
     }
     PickRow(row, columnAt(point.x()),

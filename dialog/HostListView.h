@@ -13,8 +13,10 @@
 // reach (Shift from the anchor, Ctrl moves the focus only), Space selects the focused row
 // (Ctrl toggles it), and typed letters select the next row whose first column starts with
 // them. A key that leaves exactly one row selected, where the selection was another, reports
-// that row as chosen. Ctrl+C copies the focused cell whole, a password as a secret
-// (CellClipboard). Header clicks report no row.
+// that row as chosen. Ctrl+C copies the focused cell whole (cellCopied, a password as a secret).
+// Header clicks report no row.
+// The context menu (the right button, which focuses the cell under it) offers 复制 for the
+// focused cell and then the actions the dialog gave the list (addAction).
 // The selection stays drawn, in the palette's inactive colours, while the list lacks the focus.
 // The columns keep their shares of the list's width when the window is made larger or smaller:
 // each is the width it was last given (by the program or by a drag of its edge) times the
@@ -25,8 +27,6 @@
 
 #include <QElapsedTimer>
 #include <QTableView>
-
-#include "CellClipboard.h"
 
 class HostListView : public QTableView {
     Q_OBJECT
@@ -43,6 +43,8 @@ public:
     std::vector<int> SelectedRows() const; // ascending
     // No row selected or focused, no row to extend a selection from: as after a refill.
     void ForgetSelection();
+    // Selects row alone, focuses it and scrolls it into view, up or down only.
+    void ShowOnly(int row);
 
 signals:
     // A left click, at its release: the row under the press (-1 when it hit none), whatever
@@ -50,6 +52,8 @@ signals:
     void rowClicked(int row);
     // A key that left exactly one row selected, where another set was selected before: that row.
     void rowPicked(int row);
+    // Ctrl+C or 复制: a cell's whole text; secret for a password.
+    void cellCopied(const QString& text, bool secret);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +62,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     enum class Pick { Only, Toggle, Range, AddRange, FocusOnly };
@@ -76,7 +81,6 @@ private:
     int anchor_ = -1; // where a Shift selection starts
     QString typed_;   // the letters of the type-ahead search so far
     QElapsedTimer sinceTyped_;
-    CellClipboard clipboard_;
     std::vector<int> keptWidths_; // by column
     int keptForWidth_ = 0;        // the client width they were given for
     bool scaling_ = false;        // the columns are being scaled, not given widths

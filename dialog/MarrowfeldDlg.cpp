@@ -1,5 +1,6 @@
 #include "MarrowfeldDlg.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,9 +12,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QUndoStack>
 
 #include "AccountDialogTemplate.h"
 #include "ByteText.h"
@@ -31,9 +34,13 @@
 #include "ResourceIds.h"
 #include "SSHHostStore.h"
 #include "SaveFailureText.h"
+#include "SecretField.h"
 #include "WindowSettings.h"
 
 namespace {
+
+// How long a copied password stays on the clipboard.
+constexpr std::chrono::seconds kSecretLifetime{30};
 
 template <class Widget>
 Widget* Control(const BuiltDialog& built, int id)
@@ -56,7 +63,8 @@ QIcon ProgramIcon()
 
 CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     : store_(std::make_unique<SSHHostStore>(directory)), directory_(std::move(directory)),
-      hostModel_(new HostListModel(this)), proxy_(new HostListProxy(hostModel_, this))
+      hostModel_(new HostListModel(this)), proxy_(new HostListProxy(hostModel_, this)),
+      history_(new QUndoStack(this)), clipboard_(kSecretLifetime)
 {
     const BuiltDialog built = BuildDialog(*this, AccountDialogTemplate());
     hostList_ = Control<HostListView>(built, IDC_HOST_LIST);
@@ -64,6 +72,9 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
     portEdit_ = Control<QLineEdit>(built, IDC_PORT_EDIT);
     userEdit_ = Control<QLineEdit>(built, IDC_USER_EDIT);
     passwordEdit_ = Control<QLineEdit>(built, IDC_PASSWORD_EDIT);
+    status_ = Control<QLabel>(built, IDC_STATUS_TEXT);
+    status_->setWordWrap(false);
+    status_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     hostList_->setModel(proxy_);
     LayOutDialog(*this, built);
     NameFieldsAfterLabels(*this);
@@ -89,6 +100,12 @@ CMarrowfeldDlg::CMarrowfeldDlg(std::optional<std::string> directory)
             [this](int row) { RunSlot([this, row] { OnNMClickHostList(row); }); });
     connect(hostList_, &HostListView::rowPicked, this,
             [this](int row) { RunSlot([this, row] { CopyRowToFields(row); }); });
+    // One clipboard for the list's cells and the password field.
+    connect(hostList_, &HostListView::cellCopied, this, [this](const QString& text, bool secret) {
+        secret ? clipboard_.CopySecret(text) : clipboard_.Copy(text);
+    });
+    connect(new SecretField(passwordEdit_), &SecretField::secretCopied, &clipboard_, &CellClipboard::CopySecret);
+    MakeHistoryActions();
     connect(Control<QPushButton>(built, IDC_ADD_BUTTON), &QPushButton::clicked, this,
             [this] { RunSlot([this] { OnBnClickedAdd(); }); });
     connect(Control<QPushButton>(built, IDC_DELETE_BUTTON), &QPushButton::clicked, this,
@@ -218,8 +235,7 @@ void CMarrowfeldDlg::keyPressEvent(QKeyEvent* event)
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();
-        else
-            accept();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event); // Esc: reject()

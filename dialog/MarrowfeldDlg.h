@@ -10,6 +10,14 @@
 // sees selected, by their indexes in the store (SelectedHosts). The window can be made larger
 // than its template; its size and the sort are kept for the next run.
 //
+// Each saved command goes into the window's history: Ctrl+Z undoes it and Ctrl+Shift+Z or Ctrl+Y
+// redoes it (in an edit field those keys are the field's own), also from the list's context
+// menu; the line below the buttons says what was done last. An undo or a redo is an ordinary
+// change of the list, saved like a command. The history ends when the list is read again from
+// the file. Enter presses a focused button and does nothing anywhere else: only Esc and the
+// window's close button end the dialog. Passwords copied from the list or from the password
+// field go to the clipboard as secrets (CellClipboard), and leave it when the dialog ends.
+//
 // exec() initialises the dialog (OnInitDialog) and then runs it modally. An exception from the
 // initialisation leaves exec() before anything is shown. One that leaves a slot must not cross
 // Qt's event loop: it is caught where the slot runs, ends the modal run, and exec() throws it
@@ -26,9 +34,14 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "CellClipboard.h"
+#include "HostListChange.h"
 #include "SSHHostInfo.h"
 
 class FindBar;
+class HostListCommand;
+class QLabel;
+class QUndoStack;
 class HostListModel;
 class HostListProxy;
 class HostListView;
@@ -59,13 +72,14 @@ public:
     void AddHostFromFields();
     // Removes the record of the topmost selected row, saves, shows it; nothing without a selection.
     void DeleteSelectedHost();
-    // Removes the record at index remove (none: nothing) and appends append (none: nothing) in the
-    // store's list, if the change can be saved, and shows the change in the list, no row
-    // selected; a record appended while a find is on shows whether it matches or not. Otherwise
-    // the user is told why in one box and the store and the list stay as the file holds them,
-    // with the selection, so that the command can be repeated; a file saved elsewhere meanwhile
-    // is read again instead.
-    void ChangeHostList(std::optional<std::size_t> remove, std::optional<SSHHostInfo> append);
+    // The one road of every change of the list, a command's, an undo's and a redo's: has the
+    // store make the change and save it, and shows it in the list row by row; the record it puts
+    // in is then selected alone and scrolled into view (shown while a find is on, whether it
+    // matches or not), and with none nothing is selected. Returns whether it was saved.
+    // Otherwise the user is told why in one box and the store and the list stay as the file
+    // holds them, with the selection, so that the command can be repeated; a file saved
+    // elsewhere meanwhile is read again instead, which ends the history.
+    bool ChangeHostList(HostListChange change);
     // The records of the selected rows, by their indexes in the store's list, from the topmost
     // row down.
     std::vector<std::size_t> SelectedHosts() const;
@@ -85,11 +99,17 @@ public slots:
     void OnBnClickedModify();
     // Ctrl+F: shows the find field above the list and puts the focus there.
     void OpenFind();
+    // Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y (MarrowfeldDlgHistory.cpp): the last change undone, the
+    // last undone one made again, each once it is saved; the history is left as it was when it
+    // is not.
+    void Undo();
+    void Redo();
 
 protected:
     // Icon, working directory, columns, the port "22", the store's first load and the list.
     void OnInitDialog();
-    // Enter presses the focused push button; anywhere else it ends the dialog, as Esc does.
+    // Enter presses the focused push button, and does nothing anywhere else, so that nothing
+    // typed is lost to it; Esc ends the dialog.
     void keyPressEvent(QKeyEvent* event) override;
     // Keeps the window's size and the sort for the next run, then ends the modal run.
     void done(int result) override;
@@ -106,8 +126,13 @@ private:
     // Shows the rows that contain text.
     void Find(const QString& text);
     void ShowFindCount();
-    // The list after a saved change: the record at removed gone, one appended. No row selected.
-    void ShowChange(std::optional<std::size_t> removed, bool appended);
+    // The list after a saved change: the record at removed gone, the one at inserted put in and
+    // selected.
+    void ShowChange(std::optional<std::size_t> removed, std::optional<std::size_t> inserted);
+    // A command made, its change saved first and then kept in the history.
+    void Do(std::unique_ptr<HostListCommand> command);
+    void MakeHistoryActions();
+    void ShowStatus(const QString& text);
 
     std::optional<std::string> directory_;
     HostListModel* hostModel_;
@@ -118,6 +143,9 @@ private:
     QLineEdit* portEdit_;
     QLineEdit* userEdit_;
     QLineEdit* passwordEdit_;
+    QLabel* status_;
+    QUndoStack* history_;
+    CellClipboard clipboard_;
     std::exception_ptr slotException_;
     int keptSortColumn_ = -1; // the sort of the last run, which OnInitDialog sorts by
     Qt::SortOrder keptSortOrder_ = Qt::AscendingOrder;

@@ -1,7 +1,8 @@
-// The account commands Add, Delete and Modify. Every change is handed to ChangeHostList by the
-// records' indexes in the store's list, never by rows of the list, which may be found or
-// sorted; it has the store make the change and save it once, and refreshes the list. A command
-// that stops early changes nothing; a save that fails changes nothing either and says why.
+// The account commands Add, Delete and Modify. Each is made as a command of the history
+// (HostListCommand) by the records' indexes in the store's list, never by rows of the list, which
+// may be found or sorted, and its change handed to ChangeHostList, which has the store make the
+// change and save it once, and shows it in the list. A command that stops early changes nothing;
+// a save that fails changes nothing either and says why.
 
 #include <optional>
 #include <string>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include <QLineEdit>
+#include <QUndoStack>
 
 #include "AddressCheck.h"
 #include "FieldText.h"
 #include "HostListChange.h"
+#include "HostListCommand.h"
 #include "HostListModel.h"
 #include "HostListProxy.h"
 #include "HostListView.h"
@@ -43,7 +46,7 @@ void CMarrowfeldDlg::OnBnClickedModify()
     const std::vector<std::size_t> selected = SelectedHosts();
     if (selected.size() != 1)
         return;
-    ChangeHostList(selected.front(), HostFromFields());
+    Do(HostListCommand::Modify(store_->host_list_, selected.front(), HostFromFields()));
 }
 
 bool CMarrowfeldDlg::ValidateFields()
@@ -65,7 +68,7 @@ bool CMarrowfeldDlg::ValidateFields()
 
 void CMarrowfeldDlg::AddHostFromFields()
 {
-    ChangeHostList(std::nullopt, HostFromFields());
+    Do(HostListCommand::Add(store_->host_list_, HostFromFields()));
 }
 
 void CMarrowfeldDlg::DeleteSelectedHost()
@@ -73,58 +76,60 @@ void CMarrowfeldDlg::DeleteSelectedHost()
     const std::vector<std::size_t> selected = SelectedHosts();
     if (selected.empty())
         return;
-    ChangeHostList(selected.front(), std::nullopt);
+    Do(HostListCommand::Delete(store_->host_list_, selected.front()));
 }
 
-void CMarrowfeldDlg::ChangeHostList(std::optional<std::size_t> remove, std::optional<SSHHostInfo> append)
+bool CMarrowfeldDlg::ChangeHostList(HostListChange change)
 {
-    const bool appends = append.has_value();
-    HostListChange change = HostListChange::None();
-    if (remove && append)
-        change = HostListChange::RemoveAndAppend(*remove, std::move(*append));
-    else if (remove)
-        change = HostListChange::Remove(*remove);
-    else if (append)
-        change = HostListChange::Append(std::move(*append));
-    else
-        return;
+    // Where it lands, read before the store makes it.
+    const std::optional<std::size_t> removed = change.RemovedFrom(store_->host_list_);
+    const std::optional<std::size_t> inserted = change.InsertedAt(store_->host_list_);
+    if (!removed && !inserted)
+        return false;
     // The list keeps the old rows, with their selection, unless the change was saved or the
     // file was read again.
     const SaveResult result = store_->ChangeHosts(std::move(change));
     switch (result.outcome) {
     case SaveResult::Outcome::kSaved:
-        ShowChange(remove, appends);
-        return;
+        ShowChange(removed, inserted);
+        return true;
     case SaveResult::Outcome::kReloaded:
+        // The history would undo against a list that is no longer the one shown.
+        history_->clear();
+        ShowStatus({});
         RefreshHostList();
         ShowOwnBox("警告", QMessageBox::Warning, ReloadedText());
-        return;
+        return false;
     case SaveResult::Outcome::kReloadFailed:
         ShowOwnBox("错误", QMessageBox::Critical, ReloadFailureText(result.text));
-        return;
+        return false;
     case SaveResult::Outcome::kUnreadable:
         ShowOwnBox("错误", QMessageBox::Critical, UnreadableText(result.reason));
-        return;
+        return false;
     case SaveResult::Outcome::kFailed:
         ShowOwnBox("错误", QMessageBox::Critical, SaveFailureText(result.reason, result.text));
-        return;
+        return false;
     }
+    return false;
 }
 
 // Row by row rather than by a refill, which would find and sort every row again.
-void CMarrowfeldDlg::ShowChange(std::optional<std::size_t> removed, bool appended)
+void CMarrowfeldDlg::ShowChange(std::optional<std::size_t> removed, std::optional<std::size_t> inserted)
 {
     const std::vector<SSHHostInfo>& hosts = store_->host_list_;
     if (removed)
         hostModel_->RemoveHost(static_cast<int>(*removed));
-    if (appended && !hosts.empty()) {
-        const int row = hostModel_->rowCount();
-        proxy_->Pin(row); // shown while a find is on, whether it matches or not
-        hostModel_->AppendHost(hosts.back());
+    if (inserted && *inserted < hosts.size()) {
+        proxy_->Pin(static_cast<int>(*inserted)); // shown while a find is on, whether it matches or not
+        hostModel_->InsertHost(static_cast<int>(*inserted), hosts[*inserted]);
     }
     if (static_cast<std::size_t>(hostModel_->rowCount()) != hosts.size())
         RefreshHostList(); // the change was not the one asked for: the list as the store has it
     hostList_->ForgetSelection();
+    // The fields already show an added or modified account: selected, the next Modify or Delete
+    // acts on it.
+    if (inserted)
+        hostList_->ShowOnly(proxy_->ViewRow(static_cast<int>(*inserted)));
 }
 
 SSHHostInfo CMarrowfeldDlg::HostFromFields() const

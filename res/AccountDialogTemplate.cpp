@@ -22,6 +22,9 @@ const DialogTemplate kAccountDialog = {
         {IDC_ADD_BUTTON, "IDC_ADD_BUTTON", Kind::PushButton, "添加", {64, 169, 50, 14}, true, 0},
         {IDC_DELETE_BUTTON, "IDC_DELETE_BUTTON", Kind::PushButton, "删除", {125, 169, 50, 14}, true, 0},
         {IDC_MODIFY_BUTTON, "IDC_MODIFY_BUTTON", Kind::PushButton, "修改", {186, 169, 50, 14}, true, 0},
+        // What the last change was, and the key that undoes it: below the buttons, in the room
+        // the group box has left there.
+        {IDC_STATUS_TEXT, "IDC_STATUS_TEXT", Kind::Label, "", {14, 184, 274, 8}, false, 0},
     },
 };
 

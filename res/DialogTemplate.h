@@ -21,7 +21,7 @@ struct ControlTemplate {
         GroupBox,   // a frame around a group of controls
         Label,      // static text, left-aligned, wrapped
         Edit,       // a single-line text field with a border
-        PushButton, // never the default button: Enter in a field ends the dialog instead
+        PushButton, // never the default button: Enter presses only the focused one
     };
     int id;                 // the control's id; -1 for a control the program never addresses
     const char* objectName; // the widget's object name, by which tests find it

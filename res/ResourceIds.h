@@ -10,3 +10,4 @@ constexpr int IDC_PASSWORD_EDIT = 1004;
 constexpr int IDC_ADD_BUTTON = 1005;
 constexpr int IDC_DELETE_BUTTON = 1006;
 constexpr int IDC_MODIFY_BUTTON = 1007;
+constexpr int IDC_STATUS_TEXT = 1008;

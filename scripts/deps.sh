@@ -15,12 +15,13 @@ build=(g++ cmake make pkg-config libboost-serialization-dev libgtest-dev qt6-bas
 # Real-window tests (pytest; X11, under a window manager too (openbox), and Wayland (weston, and sway,
 # which takes activation tokens) driven through the accessibility bus), the Debian
 # package's build and checks, fuzzing and benchmarks; strace (slow and failing system calls), acl
-# (access lists) and e2fsprogs (a file system of whole-second times) for the store's tests.
+# (access lists) and e2fsprogs (a file system of whole-second times) for the store's tests;
+# python3-xlib for the real-window tests' clipboard manager.
 test=("${build[@]}" xvfb xdotool xclip x11-utils x11-apps imagemagick fonts-wqy-microhei openbox
       weston sway dbus-daemon at-spi2-core python3-pyatspi python3-pytest
       dpkg-dev desktop-file-utils appstream lintian
       clang-14 libclang-rt-14-dev libbenchmark-dev libxml2-dev libpugixml-dev libx11-dev python3 mount
-      strace acl e2fsprogs)
+      strace acl e2fsprogs python3-xlib)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

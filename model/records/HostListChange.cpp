@@ -52,17 +52,28 @@ std::size_t HostListChange::SizeOf(const std::vector<SSHHostInfo>& list) const
     return list.size() - (Removed(list) < list.size() ? 1 : 0) + (insert_ ? 1 : 0);
 }
 
-const SSHHostInfo& HostListChange::At(const std::vector<SSHHostInfo>& list, std::size_t i) const
+std::optional<std::size_t> HostListChange::RemovedFrom(const std::vector<SSHHostInfo>& list) const
 {
     const std::size_t removed = Removed(list);
-    if (insert_) {
-        const std::size_t at = std::min(insert_at_, list.size() - (removed < list.size() ? 1 : 0));
-        if (i == at)
+    return removed < list.size() ? std::optional<std::size_t>(removed) : std::nullopt;
+}
+
+std::optional<std::size_t> HostListChange::InsertedAt(const std::vector<SSHHostInfo>& list) const
+{
+    if (!insert_)
+        return std::nullopt;
+    return std::min(insert_at_, list.size() - (Removed(list) < list.size() ? 1 : 0));
+}
+
+const SSHHostInfo& HostListChange::At(const std::vector<SSHHostInfo>& list, std::size_t i) const
+{
+    if (const std::optional<std::size_t> at = InsertedAt(list)) {
+        if (i == *at)
             return *insert_;
-        if (i > at)
+        if (i > *at)
             --i;
     }
-    return list[i >= removed ? i + 1 : i];
+    return list[i >= Removed(list) ? i + 1 : i];
 }
 
 void HostListChange::Reserve(std::vector<SSHHostInfo>& list) const

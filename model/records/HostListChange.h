@@ -28,6 +28,11 @@ public:
     const SSHHostInfo& At(const std::vector<SSHHostInfo>& list, std::size_t i) const;
     // The record it inserts, if any.
     const SSHHostInfo* inserted() const { return insert_ ? &*insert_ : nullptr; }
+    // Where it lands in list, before it is made there: the index of the record it removes, and
+    // the index of the record it inserts in the list it makes; none for what it does not do.
+    // Whoever shows the list follows the change by them, row by row.
+    std::optional<std::size_t> RemovedFrom(const std::vector<SSHHostInfo>& list) const;
+    std::optional<std::size_t> InsertedAt(const std::vector<SSHHostInfo>& list) const;
 
     // Makes room in list for the change; may throw std::bad_alloc, and list stays as it was.
     void Reserve(std::vector<SSHHostInfo>& list) const;

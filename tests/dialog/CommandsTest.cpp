@@ -1,11 +1,14 @@
 // The commands Add, Delete and Modify, case by case: after each, the file's bytes, the list's
-// rows, the selection (none after a change), the fields, the number of saves and the boxes.
+// rows, the selection (the stored account after Add and Modify, none after Delete), the fields,
+// the number of saves and the boxes.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "CaseName.h"
 #include "DialogFixture.h"
+#include "LongValue.h"
 #include "MarrowfeldDlg.h"
 
 namespace {
@@ -43,11 +46,18 @@ protected:
         return after;
     }
 
-    // The list shows expected with no row selected, and the file holds it after `saves` saves.
-    void ExpectSaved(const After& after, const std::vector<SSHHostInfo>& expected, int saves = 1)
+    // What is selected after a saved change: the account an Add or a Modify stored, the last row,
+    // which the fields show; nothing after a Delete.
+    enum class Then { kLastSelected, kNothingSelected };
+
+    // The list shows expected, selected as then says, and the file holds it after `saves` saves.
+    void ExpectSaved(const After& after, const std::vector<SSHHostInfo>& expected, Then then, int saves = 1)
     {
         EXPECT_EQ(after.rows, RowsOf(expected));
-        EXPECT_TRUE(after.selected.empty()) << "a row is still selected after the change";
+        if (then == Then::kLastSelected)
+            EXPECT_EQ(after.selected, std::vector<int>{static_cast<int>(expected.size()) - 1});
+        else
+            EXPECT_TRUE(after.selected.empty()) << "a row is still selected after the change";
         EXPECT_EQ(after.saves, saves);
         EXPECT_EQ(StoreBytes(), WriteHostArchive(expected));
     }
@@ -89,7 +99,7 @@ TEST_P(PortText, IsStoredAsItsNumber)
         w.SetFields("1.2.3.4", c.text, "user", "pw");
         w.add->click();
     });
-    ExpectSaved(after, {SSHHostInfo("1.2.3.4", c.port, "user", "pw")});
+    ExpectSaved(after, {SSHHostInfo("1.2.3.4", c.port, "user", "pw")}, Then::kLastSelected);
     EXPECT_EQ(after.fields, (Fields{"1.2.3.4", c.text, "user", "pw"}));
     EXPECT_TRUE(boxes_.Shown().empty());
 }
@@ -130,7 +140,7 @@ TEST_P(ServerText, PromptsUnlessDigitsAndDotsAndStoresOnYes)
     if (!c.prompt || c.answer == QMessageBox::Yes) {
         std::vector<SSHHostInfo> expected = Hosts(1);
         expected.emplace_back(c.server, 22, "user", "pw");
-        ExpectSaved(after, expected);
+        ExpectSaved(after, expected, Then::kLastSelected);
     } else {
         ExpectUnchanged(after, {});
     }
@@ -217,7 +227,7 @@ TEST_F(CommandsTest, AddOnAnEmptyDirectoryCreatesTheFile)
         w.SetFields("1.2.3.4", "22", "root", "secret");
         w.add->click();
     });
-    ExpectSaved(after, {SSHHostInfo("1.2.3.4", 22, "root", "secret")});
+    ExpectSaved(after, {SSHHostInfo("1.2.3.4", 22, "root", "secret")}, Then::kLastSelected);
     EXPECT_EQ(after.fields, (Fields{"1.2.3.4", "22", "root", "secret"}));
 }
 
@@ -229,11 +239,13 @@ TEST_F(CommandsTest, TheSameAccountAddedTwiceGivesTwoRows)
         w.add->click();
         w.add->click();
     });
-    ExpectSaved(after, {Hosts(1)[0], added, added}, 2);
+    ExpectSaved(after, {Hosts(1)[0], added, added}, Then::kLastSelected, 2);
     EXPECT_EQ(after.fields, (Fields{"1.2.3.4", "22", "root", "secret"}));
 }
 
-TEST_F(CommandsTest, AddClearsTheSelection)
+// The new account alone is selected, whatever was selected before, so that a Modify or a
+// Delete next acts on it.
+TEST_F(CommandsTest, AddSelectsTheNewAccountAlone)
 {
     std::vector<SSHHostInfo> expected = Hosts(3);
     expected.emplace_back("5.5.5.5", 55, "e", "f");
@@ -243,9 +255,34 @@ TEST_F(CommandsTest, AddClearsTheSelection)
         w.SetFields("5.5.5.5", "55", "e", "f");
         w.add->click();
     });
-    ExpectSaved(after, expected);
+    ExpectSaved(after, expected, Then::kLastSelected);
     EXPECT_EQ(after.fields, (Fields{"5.5.5.5", "55", "e", "f"}));
 }
+
+// A paste of 40,000 characters kept 32,767 of them, and Add stored what was left without a word.
+// Pasted whole, as long as it is: also past the length a row's value may have to be copied back
+// into a field.
+class PastedValue : public CommandsTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(PastedValue, IsStoredWhole)
+{
+    std::string password;
+    for (std::size_t i = 0; password.size() < GetParam(); ++i)
+        password += std::to_string(i % 10);
+    const After after = Run({}, [&](DialogWidgets& w) {
+        QApplication::clipboard()->setText(QString::fromStdString(password));
+        w.SetFields("1.2.3.4", "22", "root", "");
+        w.password->setFocus();
+        QTest::keyClick(w.password, Qt::Key_V, Qt::ControlModifier);
+        QApplication::clipboard()->clear();
+        w.add->click();
+    });
+    ExpectSaved(after, {SSHHostInfo("1.2.3.4", 22, "root", password)}, Then::kLastSelected);
+    EXPECT_TRUE(after.fields[3] == password);
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PastedValue, ::testing::Values(40000, kLongestFieldValue + 1));
 
 // Delete ------------------------------------------------------------------------------------
 
@@ -268,7 +305,7 @@ TEST_F(CommandsTest, DeleteWithRows2And5SelectedRemovesRow2Only)
         ASSERT_EQ(SelectedRows(w.list), (std::vector<int>{2, 5}));
         w.remove->click();
     });
-    ExpectSaved(after, expected);
+    ExpectSaved(after, expected, Then::kNothingSelected);
     EXPECT_EQ(after.fields, RowOf(initial[5]));
     EXPECT_TRUE(boxes_.Shown().empty());
 }
@@ -279,7 +316,7 @@ TEST_F(CommandsTest, DeleteOfTheOnlyRecordWritesAnEmptyList)
         ClickRow(w.list, 0);
         w.remove->click();
     });
-    ExpectSaved(after, {});
+    ExpectSaved(after, {}, Then::kNothingSelected);
     EXPECT_EQ(after.fields, RowOf(Hosts(1)[0]));
 }
 
@@ -323,7 +360,7 @@ TEST_F(CommandsTest, ModifyAfterACtrlClickThatLeavesOneRowReplacesThatRow)
         w.password->setText("new password");
         w.modify->click();
     });
-    ExpectSaved(after, {initial[1], initial[2], modified});
+    ExpectSaved(after, {initial[1], initial[2], modified}, Then::kLastSelected);
     EXPECT_TRUE(boxes_.Shown().empty());
 }
 
@@ -337,7 +374,7 @@ TEST_F(CommandsTest, ModifyOfTheSecondOfThreeMakesItTheLast)
         w.password->setText("new password");
         w.modify->click();
     });
-    ExpectSaved(after, {initial[0], initial[2], modified});
+    ExpectSaved(after, {initial[0], initial[2], modified}, Then::kLastSelected);
     EXPECT_EQ(after.fields, RowOf(modified));
     EXPECT_TRUE(boxes_.Shown().empty());
 }
@@ -349,7 +386,7 @@ TEST_F(CommandsTest, ModifyWithUneditedFieldsMovesTheRowToTheEnd)
         ClickRow(w.list, 0);
         w.modify->click();
     });
-    ExpectSaved(after, {initial[1], initial[2], initial[0]});
+    ExpectSaved(after, {initial[1], initial[2], initial[0]}, Then::kLastSelected);
     EXPECT_EQ(after.fields, RowOf(initial[0]));
 }
 
@@ -362,7 +399,7 @@ TEST_F(CommandsTest, ModifyWithUneditedFieldsKeepsValuesLongerThanTheTypingLimit
         ClickRow(w.list, 0);
         w.modify->click();
     });
-    ExpectSaved(after, {initial[1], initial[0]});
+    ExpectSaved(after, {initial[1], initial[0]}, Then::kLastSelected);
     EXPECT_EQ(after.fields, RowOf(initial[0]));
 }
 

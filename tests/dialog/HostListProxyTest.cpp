@@ -141,11 +141,17 @@ TEST(HostListProxy, RowsChangedOneAtATimeAreFoundAndSortedByTheirOwnTexts)
     model.RemoveHost(0);
     model.AppendHost(Server("dd"));
     EXPECT_EQ(Shown(proxy), (std::vector<int>{2, 3})) << "d dd";
+    // Inserted before others, as an undone Delete puts a record back: e b d dd, then a ad.
+    model.InsertHost(0, Server("ad"));
+    model.InsertHost(0, Server("a"));
+    EXPECT_EQ(Shown(proxy), (std::vector<int>{1, 4, 5})) << "ad d dd";
+    proxy.SetFindText(QString());
+    EXPECT_EQ(Shown(proxy), (std::vector<int>{0, 1, 3, 4, 5, 2})) << "a ad b d dd e";
 }
 
-// The dialog pins the record it is about to append while a find is on: shown until the text
-// changes, kept with its record when a row before it goes; a refill (the file read again)
-// unpins it.
+// The dialog pins the record a change is about to put in while a find is on: shown until the
+// text changes, kept with its record when a row before it comes or goes; a refill (the file read
+// again) unpins it.
 TEST(HostListProxy, APinnedRecordShowsUntilTheTextChanges)
 {
     HostListModel model;
@@ -175,12 +181,20 @@ TEST(HostListProxy, APinnedRecordShowsUntilTheTextChanges)
     proxy.SetFindText(QStringLiteral("alic"));
     EXPECT_EQ(Shown(proxy), (std::vector<int>{2, 0}));
 
+    // Pinned where it is inserted, not at the end, and kept with its record when a row is
+    // inserted before it.
+    proxy.Pin(1);
+    model.InsertHost(1, added);
+    ASSERT_EQ(Shown(proxy), (std::vector<int>{3, 1, 0})) << "ALICE, the pinned one, alice";
+    model.InsertHost(0, kAccounts[1]); // no alice in it
+    EXPECT_EQ(Shown(proxy), (std::vector<int>{4, 2, 1}));
+
     // Without a find nothing is pinned: a later find does not show it.
     proxy.SetFindText(QString());
-    proxy.Pin(6);
+    proxy.Pin(7);
     model.AppendHost(added);
     proxy.SetFindText(QStringLiteral("alice"));
-    EXPECT_EQ(Shown(proxy), (std::vector<int>{2, 0}));
+    EXPECT_EQ(Shown(proxy), (std::vector<int>{4, 1}));
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(ListDisplayTest, LayoutFollowsTheTemplate)
 {
     const DialogTemplate& t = AccountDialogTemplate();
     EXPECT_STREQ(t.caption, "SSH帐号管理");
-    ASSERT_EQ(t.controls.size(), 13u);
+    ASSERT_EQ(t.controls.size(), 14u);
     CMarrowfeldDlg dlg(dir_.path());
     RunDialog(dlg, [&](DialogWidgets& w) {
         const QFontMetrics metrics(w.dialog->font());
@@ -203,11 +203,50 @@ TEST_P(DialogEnd, EndsTheRunWithoutWriting)
 INSTANTIATE_TEST_SUITE_P(
     Ends, DialogEnd,
     ::testing::Values(
-        EndCase{"EnterInServerField", [](DialogWidgets& w) { w.server->setFocus(); QTest::keyClick(w.server, Qt::Key_Return); }, QDialog::Accepted},
-        EndCase{"KeypadEnterInPasswordField", [](DialogWidgets& w) { w.password->setFocus(); QTest::keyClick(w.password, Qt::Key_Enter, Qt::KeypadModifier); }, QDialog::Accepted},
-        EndCase{"EnterInList", [](DialogWidgets& w) { w.list->setFocus(); QTest::keyClick(w.list, Qt::Key_Return); }, QDialog::Accepted},
         EndCase{"Escape", [](DialogWidgets& w) { QTest::keyClick(w.server, Qt::Key_Escape); }, QDialog::Rejected},
         EndCase{"CloseButton", [](DialogWidgets& w) { w.dialog->close(); }, QDialog::Rejected}),
+    CaseName());
+
+// Enter ended the dialog from a field or the list, and what was typed was gone. Now it does
+// nothing there: the window stays, with the fields as typed and the row selected.
+struct EnterCase {
+    const char* name;
+    std::function<QWidget*(DialogWidgets&)> where;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterKeeps : public DialogTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKeeps, TheWindowAndWhatWasTyped)
+{
+    const EnterCase& c = GetParam();
+    WriteStore(Hosts(2));
+    CMarrowfeldDlg dlg(dir_.path());
+    const int result = RunDialog(dlg, [&](DialogWidgets& w) {
+        ClickRow(w.list, 1);
+        w.SetFields("10.9.9.9", "2200", "typed", "typed password");
+        QWidget* widget = c.where(w);
+        widget->setFocus();
+        QTest::keyClick(widget, c.key, c.modifiers);
+        EXPECT_TRUE(w.dialog->isVisible());
+        EXPECT_EQ(w.Fields(), (std::vector<std::string>{"10.9.9.9", "2200", "typed", "typed password"}));
+        EXPECT_EQ(SelectedRows(w.list), std::vector<int>{1});
+        EXPECT_EQ(Rows(w.list), RowsOf(Hosts(2)));
+    });
+    EXPECT_EQ(result, QDialog::Rejected) << "ended by the Esc after it";
+    EXPECT_EQ(writes_->Take(), 0);
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, EnterKeeps,
+    ::testing::Values(EnterCase{"ServerField", [](DialogWidgets& w) { return w.server; }, Qt::Key_Return, Qt::NoModifier},
+                      EnterCase{"PasswordFieldKeypad", [](DialogWidgets& w) { return w.password; }, Qt::Key_Enter,
+                                Qt::KeypadModifier},
+                      EnterCase{"List", [](DialogWidgets& w) { return w.list; }, Qt::Key_Return, Qt::NoModifier}),
     CaseName());
 
 TEST_F(ListDisplayTest, EnterOnAFocusedButtonPressesItInsteadOfEndingTheDialog)

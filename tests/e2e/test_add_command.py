@@ -1,7 +1,8 @@
 """Add, typed and clicked in a real window: an incomplete account is refused with the error
 box; a numeric server is stored at once as the last item and the last row; a server with a
 letter draws the security prompt, No storing nothing and Yes storing it as typed; an account
-typed in Chinese is stored as its UTF-8 bytes; Enter on the focused Add button adds."""
+typed in Chinese is stored as its UTF-8 bytes; Enter on the focused Add button adds. The account
+added is the row selected."""
 from session import DIALOG
 from store import NAME, expect_only_store, wait_store
 from waiting import Failure
@@ -29,7 +30,7 @@ def test_add_command(x11):
     dialog.click("add")
     records = [("10.1.2.3", "2200", "alice", "pw1")]
     wait_store(accounts, records, "Add of 10.1.2.3")
-    dialog.expect_rows(1, "after the first Add")
+    dialog.expect_rows(1, "after the first Add", selected=[0])
     dialog.expect_fields("after the first Add", *records[0])
     dialog.expect_row(0, "the added account", *records[0])
 
@@ -49,7 +50,7 @@ def test_add_command(x11):
     x11.answer_box(x11.expect_box("安全提示", app, PROMPT, "prompt-yes"), "Return")
     records.append(("db.example", "2200", "alice", "pw1"))
     wait_store(accounts, records, "Yes to the prompt")
-    dialog.expect_rows(3, "after Yes to the prompt")
+    dialog.expect_rows(3, "after Yes to the prompt", selected=[2])
     dialog.expect_row(2, "the account stored after Yes", *records[2])
 
     # An account typed in Chinese: its characters reach the file as UTF-8.
@@ -67,12 +68,12 @@ def test_add_command(x11):
     data = (accounts / NAME).read_bytes()
     if item not in data:
         raise Failure("the Chinese account's UTF-8 bytes in private_ssh.xml", item, data[-600:])
-    dialog.expect_rows(4, "after the Chinese account")
+    dialog.expect_rows(4, "after the Chinese account", selected=[3])
     dialog.expect_row(3, "the Chinese account", *CHINESE)
     x11.shot("four-accounts")
 
     # From the keyboard: Tab from the password field reaches Add, and Enter presses it; the
-    # dialog stays open (only Enter in an edit field ends it).
+    # dialog stays open.
     dialog.type_field("server", "10.5.5.5")
     dialog.type_field("user", "bob")
     dialog.type_field("password", "pw5")
@@ -80,7 +81,7 @@ def test_add_command(x11):
     records.append(("10.5.5.5", "22", "bob", "pw5"))
     wait_store(accounts, records, "Tab from the password field, then Enter")
     x11.expect_running(app, "Enter on the Add button")
-    dialog.expect_rows(5, "after Enter on the Add button")
+    dialog.expect_rows(5, "after Enter on the Add button", selected=[4])
 
     x11.key("Escape")
     x11.wait_exit(app, "the dialog after Esc")

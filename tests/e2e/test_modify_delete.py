@@ -28,7 +28,7 @@ def test_modify_delete(x11):
     dialog.type_field("port", "2022")
     dialog.click("modify")
     wait_store(accounts, [A, C, B2], "Delete with no row, then Modify of the second row")
-    dialog.expect_rows(3, "after Modify")
+    dialog.expect_rows(3, "after Modify", selected=[2])
     dialog.expect_fields("after Modify", *B2)
     dialog.expect_row(2, "the modified account", *B2)
     dialog.expect_row(0, "the first account after Modify", *A)

@@ -36,7 +36,7 @@ def test_save_failure(x11):
     x11.resize_disk(accounts, "1m")
     dialog.click("add")
     wait_store(accounts, records + [("10.0.0.4", "22", "carol", "pw4")], "Add once there is room")
-    dialog.expect_rows(4, "after the second Add")
+    dialog.expect_rows(4, "after the second Add", selected=[3])
     x11.expect_no_window("错误", app)
 
     x11.key("Escape")

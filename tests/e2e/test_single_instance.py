@@ -1,6 +1,6 @@
 """One instance per user and logon session: a second one shows the "Error" box and ends after
 OK, the first goes on unchanged, whether or not the launcher passed XDG_SESSION_ID; once the
-first has ended (close button, Esc, Enter in a field) a new one starts; an instance with a
+first has ended (close button, Esc) a new one starts; an instance with a
 guard of its own (its own runtime directory) runs meanwhile."""
 from session import DIALOG, SCREEN_H, SCREEN_W
 from store import NAME, read_store, write_store
@@ -86,9 +86,13 @@ def test_single_instance(x11):
     x11.key("Escape")
     x11.wait_exit(third, "an instance started after the first ended, after Esc")
 
-    # And again; Enter in an edit field ends the dialog as well.
+    # And again; Enter in an edit field keeps the dialog, and Esc ends it.
     fourth = x11.start(accounts, accounts)
-    x11.dialog(x11.wait_window(DIALOG, fourth)).click("server")
+    dialog = x11.dialog(x11.wait_window(DIALOG, fourth))
+    dialog.click_field("server")
     x11.key("Return")
-    x11.wait_exit(fourth, "an instance after Enter in the server field")
+    dialog.read_field("server")  # the window still answers
+    x11.expect_running(fourth, "an instance after Enter in the server field")
+    x11.key("Escape")
+    x11.wait_exit(fourth, "an instance after Enter in the server field, then Esc")
     expect_file_untouched("at the end")

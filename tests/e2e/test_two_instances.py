@@ -55,7 +55,7 @@ def read_again_then_saved(x11, program, dialog, accounts, stored, typed, label):
     dialog.expect_fields("the fields after the warning", *typed)
     dialog.click("add")
     wait_store(accounts, stored + [typed], "the second Add")
-    dialog.expect_rows(len(stored) + 1, "after the second Add")
+    dialog.expect_rows(len(stored) + 1, "after the second Add", selected=[len(stored)])
 
 
 def test_two_instances(x11):

@@ -42,6 +42,9 @@ def test_window_size(x11):
     more = rows_shown(x11, dialog, "larger")
     if more <= seen:
         raise Failure("rows shown in the larger window", f"more than {seen}", more)
+    # Where the port column's header is; measured while no row is selected (the Add below
+    # selects the account it stores).
+    p = dialog.measure_list("the larger list")
 
     # The fields and buttons where the program says they are at this size.
     for field, text in zip(("server", "port", "user", "password"), ADDED):
@@ -50,7 +53,6 @@ def test_window_size(x11):
     wait_store(accounts, ACCOUNTS + [ADDED], "Add in the larger window")
 
     # Sorted by port, then closed.
-    p = dialog.measure_list("before the sort")
     x11.click_at(p.client_left + p.column_lines[0] + 12, p.rows_top - 6)
     x11.key("Escape")
     x11.wait_exit(app, "the dialog after Esc")

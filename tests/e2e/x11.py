@@ -382,19 +382,21 @@ class Dialog:
             self.row_height = picture.row_height
         return picture
 
-    def expect_rows(self, n, what):
-        """Waits until the list shows n rows, none of them selected, at the height rows had
-        before: the list is drawn a moment after the file is written, later still on a busy
-        machine."""
+    def expect_rows(self, n, what, selected=()):
+        """Waits until the list shows n rows, these selected (none after start-up and Delete; the
+        stored account after Add and Modify), at the height rows had before: the list is drawn a
+        moment after the file is written, later still on a busy machine."""
         height = self.row_height
+        selected = tuple(selected)
         seen = [None]
 
         def look():
             p = self.measure_list(label_of(what))
             seen[0] = f"{p.rows} rows, selected {p.selected or 'none'}, {p.row_height} pixels high"
-            return p if p.rows == n and not p.selected and not (height and p.rows and p.row_height != height) else None
+            return p if p.rows == n and p.selected == selected and not (height and p.rows and p.row_height != height) \
+                else None
         return self.s.wait(f"{what}: the rows in the list", look,
-                           f"{n} rows, selected none" + (f", {height} pixels high" if height and n else ""),
+                           f"{n} rows, selected {selected or 'none'}" + (f", {height} pixels high" if height and n else ""),
                            lambda: seen[0], poll=0.25)
 
     def selected(self, what):

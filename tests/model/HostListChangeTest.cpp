@@ -56,6 +56,13 @@ TEST(HostListChange, ReadsAsTheListItMakes)
             read.push_back(change.At(list, i));
         EXPECT_EQ(read, c.changed);
         EXPECT_EQ(list, ThreeRecords()) << "reading it changes nothing";
+        // Where it lands, as a list shown row by row follows it.
+        std::vector<SSHHostInfo> followed = list;
+        if (const auto removed = change.RemovedFrom(list))
+            followed.erase(followed.begin() + static_cast<std::ptrdiff_t>(*removed));
+        if (const auto at = change.InsertedAt(list))
+            followed.insert(followed.begin() + static_cast<std::ptrdiff_t>(*at), *change.inserted());
+        EXPECT_EQ(followed, c.changed) << "followed by where it lands";
         change.Reserve(list);
         change.MakeIn(list);
         EXPECT_EQ(list, c.changed);

@@ -42,6 +42,22 @@ class Program:
         return self.log.read_text(errors="replace")
 
 
+def waiting_in(pid):
+    """Where a process that should have shown something waits: its kernel function and system
+    call, for each of its threads."""
+    seen = []
+    for task in sorted(Path(f"/proc/{pid}/task").glob("*")):
+        try:
+            wchan = (task / "wchan").read_text().strip() or "-"
+            syscall = (task / "syscall").read_text().split()[0]
+            name = (task / "comm").read_text().strip()
+        except OSError as error:
+            seen.append(f"{task.name}: {error.strerror}")
+            continue
+        seen.append(f"{task.name} ({name}): {wchan}, system call {syscall}")
+    return "; ".join(seen) or "no threads"
+
+
 def reap(popen, limit=5):
     """Stops a child: asks it to end, then kills it when it has not ended in time."""
     if popen.poll() is None:
@@ -197,6 +213,8 @@ class Session:
                 tail = text.splitlines()[-20:]
                 lines.append(f"output of {program.log.name} (process {program.pid}):")
                 lines += ["    " + line for line in tail]
+            if program.alive():
+                lines.append(f"process {program.pid}, still running, waits in: {waiting_in(program.pid)}")
         return lines
 
     def finish(self):

@@ -23,15 +23,7 @@ def copy_and_close(x11, accounts, column, expected):
     window = x11.wait_window(DIALOG, app)
     dialog = x11.dialog(window)
     dialog.expect_rows(1, "one account")
-    x, y = dialog.row_point(0)
-    if column:
-        x = dialog.picture.client_left + dialog.picture.column_lines[column - 1] + 12
-    mark = x11.clipboard_mark()
-    x11.click_at(x, y)
-    x11.key("ctrl+c")
-    copied = x11.copied(mark, f"Ctrl+C on column {column}")
-    if copied != expected:
-        raise Failure(f"the copy of column {column}", repr(expected), repr(copied))
+    dialog.copy_cell(column, expected)
     x11.close(window)
     x11.wait_exit(app, f"the program after its window closed with column {column} copied")
 

@@ -22,20 +22,6 @@ def targets(x11):
     return x11.run("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS", check=False, timeout=5).split()
 
 
-def copy_cell(x11, dialog, column, expected):
-    """Clicks the first row's cell in column and presses Ctrl+C; waits for the copy."""
-    x, y = dialog.row_point(0)
-    if column:
-        x = dialog.picture.client_left + dialog.picture.column_lines[column - 1] + 12
-    mark = x11.clipboard_mark()
-    x11.click_at(x, y)
-    x11.key("ctrl+c")
-    copied = x11.copied(mark, f"Ctrl+C on column {column}")
-    if copied != expected:
-        raise Failure(f"the copy of column {column}", repr(expected), repr(copied))
-    return time.monotonic()
-
-
 def expect_hint(x11, hinted, what):
     offered = targets(x11)
     if (HINT in offered) != hinted:
@@ -74,10 +60,10 @@ def test_password_clipboard(x11):
     dialog = x11.dialog(x11.wait_window(DIALOG, app))
     dialog.expect_rows(1, "one account")
 
-    copy_cell(x11, dialog, 0, RECORD[0])
+    dialog.copy_cell(0, RECORD[0])
     expect_hint(x11, False, "the server's copy")
 
-    copied = copy_cell(x11, dialog, 3, RECORD[3])
+    copied = dialog.copy_cell(3, RECORD[3])
     expect_hint(x11, True, "the password's copy")
     x11.shot("password-copied")
     # Still there well before its time, gone a little after it.
@@ -88,7 +74,7 @@ def test_password_clipboard(x11):
                "no owner of the clipboard", lambda: targets(x11), timeout=LIFETIME + 15 - (time.monotonic() - copied))
 
     # Another program takes the clipboard after the password was copied: its text stays.
-    copied = copy_cell(x11, dialog, 3, RECORD[3])
+    copied = dialog.copy_cell(3, RECORD[3])
     mark = x11.clipboard_mark()
     sleep_until(copied + LIFETIME + 5)
     if x11.clipboard() != mark:

@@ -6,6 +6,7 @@ import json
 import re
 import shutil
 import subprocess
+import time
 from dataclasses import dataclass
 
 import list_picture
@@ -430,6 +431,20 @@ class Dialog:
             self.s.xdotool("keydown", modifier, "click", 1, "keyup", modifier)
         else:
             self.s.click_at(x, y)
+
+    def copy_cell(self, column, expected):
+        """Clicks the first row's cell in column and presses Ctrl+C; waits for expected on the
+        clipboard, and returns when the copy was seen."""
+        x, y = self.row_point(0)
+        if column:
+            x = self.picture.client_left + self.picture.column_lines[column - 1] + 12
+        mark = self.s.clipboard_mark()
+        self.s.click_at(x, y)
+        self.s.key("ctrl+c")
+        copied = self.s.copied(mark, f"Ctrl+C on column {column}")
+        if copied != expected:
+            raise Failure(f"the copy of column {column}", repr(expected), repr(copied))
+        return time.monotonic()
 
     def click_below_rows(self):
         """Clicks the empty part at the bottom of the list, below the last row."""

@@ -93,7 +93,7 @@ public slots:
     // with a value too long for a field is not copied: the fields are emptied and the user is
     // told why.
     void CopyRowToFields(int row);
-    // The commands (MarrowfeldDlgCommands.cpp).
+    // The commands (MarrowfeldDlgCommands.cpp), each made through ChangeHostList (MarrowfeldDlgChange.cpp).
     void OnBnClickedAdd();
     void OnBnClickedDelete();
     void OnBnClickedModify();

@@ -3,10 +3,7 @@
 // change (HostListCommand) to ChangeHostList, the same road as a command's, and moving the stack
 // only once that change is saved. The line below the buttons says what was done last.
 
-#include <utility>
-
 #include <QAction>
-#include <QLabel>
 #include <QUndoStack>
 
 #include "HostListCommand.h"
@@ -87,5 +84,3 @@ void CMarrowfeldDlg::Redo()
     history_->redo();
     ShowStatus(QStringLiteral("已重做：%1（Ctrl+Z 撤销）").arg(what));
 }
-
-void CMarrowfeldDlg::ShowStatus(const QString& text) { status_->setText(text); }

@@ -19,12 +19,17 @@ namespace {
 constexpr int kServer = 0;
 constexpr int kPort = 1;
 
+// Qt's application made before any widget, also when the benchmarks run in a random order and
+// a baseline comes first.
+struct QtStarted {
+    QtStarted() { StartQt(); }
+};
+
 // The baseline: the records' server, port (a number) and user name in a standard model, a
 // plain proxy over it, case-insensitive over every column, and a table view of it, shown.
-struct PlainList {
+struct PlainList : QtStarted {
     explicit PlainList(int n)
     {
-        StartQt();
         model.setColumnCount(3);
         for (const SSHHostInfo& host : MakeHosts(n)) {
             auto* port = new QStandardItem;

@@ -10,6 +10,7 @@
 #include "ExtendedAttributes.h"
 #include "FileError.h"
 #include "InPlaceRewrite.h"
+#include "SameFile.h"
 #include "StaleStagedFiles.h"
 #include "StillNamed.h"
 #include "ThrowErrno.h"
@@ -23,11 +24,6 @@ constexpr int kMaxFinds = 3;
 std::error_code Errno(int e)
 {
     return {e, std::generic_category()};
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Gives the new file the old one's owner and permissions. False when the owner (in practice

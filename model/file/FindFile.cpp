@@ -10,6 +10,7 @@
 
 #include "FileError.h"
 #include "LinkRule.h"
+#include "SameFile.h"
 #include "ThrowErrno.h"
 
 namespace {
@@ -159,7 +160,7 @@ std::error_code OpenFile(const std::string& path, int access, FoundFile& out)
         }
         struct stat st;
         Stat(file.get(), st);
-        if (st.st_dev != out.status.st_dev || st.st_ino != out.status.st_ino)
+        if (!SameFile(st, out.status))
             continue;
         out.file = std::move(file);
         out.status = st;
@@ -178,6 +179,5 @@ UniqueFd OpenDirectoryForReading(const FoundFile& found)
 
 bool SamePlace(const FoundFile& a, const FoundFile& b)
 {
-    return a.directory_status.st_dev == b.directory_status.st_dev &&
-           a.directory_status.st_ino == b.directory_status.st_ino && a.name == b.name;
+    return SameFile(a.directory_status, b.directory_status) && a.name == b.name;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "FindFile.h"
+#include "SameFile.h"
 #include "StagedFile.h"
 #include "StillNamed.h"
 #include "ThrowErrno.h"
@@ -36,7 +37,7 @@ void RemoveIfStale(int directory, const std::string& name)
     struct stat opened;
     if (::fstat(file.get(), &opened) != 0)
         ThrowErrno("fstat " + name);
-    if (opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
+    if (!SameFile(opened, seen))
         return;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)

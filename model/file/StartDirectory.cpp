@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "FileError.h"
+#include "SameFile.h"
 #include "ThrowErrno.h"
 
 std::string AbsoluteDirectory(const std::string& named)
@@ -21,7 +22,7 @@ std::error_code StillTheWorkingDirectory(const std::string& named)
     struct stat there;
     if (::stat(named.c_str(), &there) != 0)
         return errno == ENOENT || errno == ENOTDIR ? FileError::kDirectoryMoved : ErrnoCode();
-    if (there.st_dev != here.st_dev || there.st_ino != here.st_ino)
+    if (!SameFile(there, here))
         return FileError::kDirectoryMoved;
     return {};
 }

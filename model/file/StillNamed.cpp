@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "SameFile.h"
 #include "ThrowErrno.h"
 
 bool StillNamed(int fd, int directory, const std::string& name)
@@ -18,5 +19,5 @@ bool StillNamed(int fd, int directory, const std::string& name)
             return false;
         ThrowErrno("fstatat " + name);
     }
-    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    return SameFile(named, opened);
 }

@@ -47,9 +47,14 @@ std::size_t HostListChange::Removed(const std::vector<SSHHostInfo>& list) const
     return remove_ && *remove_ < list.size() ? *remove_ : list.size();
 }
 
+std::size_t HostListChange::Kept(const std::vector<SSHHostInfo>& list) const
+{
+    return list.size() - (Removed(list) < list.size() ? 1 : 0);
+}
+
 std::size_t HostListChange::SizeOf(const std::vector<SSHHostInfo>& list) const
 {
-    return list.size() - (Removed(list) < list.size() ? 1 : 0) + (insert_ ? 1 : 0);
+    return Kept(list) + (insert_ ? 1 : 0);
 }
 
 std::optional<std::size_t> HostListChange::RemovedFrom(const std::vector<SSHHostInfo>& list) const
@@ -62,7 +67,7 @@ std::optional<std::size_t> HostListChange::InsertedAt(const std::vector<SSHHostI
 {
     if (!insert_)
         return std::nullopt;
-    return std::min(insert_at_, list.size() - (Removed(list) < list.size() ? 1 : 0));
+    return std::min(insert_at_, Kept(list));
 }
 
 const SSHHostInfo& HostListChange::At(const std::vector<SSHHostInfo>& list, std::size_t i) const

@@ -43,6 +43,8 @@ public:
 private:
     // The index removed from list, or list.size() when nothing is.
     std::size_t Removed(const std::vector<SSHHostInfo>& list) const;
+    // How many of list's records the change leaves.
+    std::size_t Kept(const std::vector<SSHHostInfo>& list) const;
 
     std::optional<std::size_t> remove_;
     std::optional<SSHHostInfo> insert_;

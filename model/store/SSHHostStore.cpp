@@ -77,11 +77,9 @@ bool SSHHostStore::LoadHosts()
         load_error_ = why;
         return !host_list_.empty();
     }
-    seen_ = file ? Seen::kBytes : Seen::kNoFile;
-    if (file) {
-        seen_digest_ = file->digest;
+    Remember(file);
+    if (file)
         ReadHostArchive(file->bytes, host_list_);
-    }
     return !host_list_.empty();
 }
 
@@ -154,6 +152,13 @@ SaveResult SSHHostStore::Save(const HostListChange& change)
     }
 }
 
+void SSHHostStore::Remember(const std::optional<FileContents>& file)
+{
+    seen_ = file ? Seen::kBytes : Seen::kNoFile;
+    if (file)
+        seen_digest_ = file->digest;
+}
+
 // Whether the last look found what this store last read or wrote; its bytes are read and
 // compared only when asked.
 bool SSHHostStore::StillAsSeen(FileUpdate& update, bool compare_bytes)
@@ -192,9 +197,7 @@ std::optional<SaveResult> SSHHostStore::ReadAgain(FileUpdate& update)
         result.text = e.what();
         return result;
     }
-    seen_ = file ? Seen::kBytes : Seen::kNoFile;
-    if (file)
-        seen_digest_ = file->digest;
+    Remember(file);
     if (fresh == host_list_)
         return std::nullopt;
     host_list_ = std::move(fresh);

@@ -11,6 +11,7 @@
 #include "SaveResult.h"
 
 class FileUpdate;
+struct FileContents;
 
 // The ordered account list and its file, "private_ssh.xml" in the current working directory.
 // No file is held open between calls, and the file itself is never locked: other programs read
@@ -56,6 +57,8 @@ private:
     enum class Seen { kNothing, kNoFile, kUnreadable, kBytes };
 
     SaveResult Save(const HostListChange& change);
+    // Remembers what a read found: its bytes (their digest), or no file.
+    void Remember(const std::optional<FileContents>& file);
     bool StillAsSeen(FileUpdate& update, bool compare_bytes);
     std::optional<SaveResult> ReadAgain(FileUpdate& update);
 

@@ -163,12 +163,7 @@ TEST(NamedNewFile, TwoSaversAtOnceLeaveEachOthersAlone)
             return 0;
         };
     };
-    int results[2] = {-1, -1};
-    std::thread other([&] { results[1] = RunAs(kNobody, saver(1)); });
-    results[0] = RunAs(kNobody, saver(0));
-    other.join();
-    EXPECT_EQ(results[0], 0);
-    EXPECT_EQ(results[1], 0);
+    EXPECT_EQ(RunTogetherAs(kNobody, {saver(0), saver(1)}), (std::vector<int>{0, 0}));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{kFile});
     EXPECT_EQ(Mode(kFile), 0600u);
 }

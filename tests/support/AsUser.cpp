@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -32,7 +33,9 @@ bool BecomeUser(uid_t uid)
            (::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0);
 }
 
-int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds)
+namespace {
+
+pid_t StartAs(uid_t uid, const std::function<int()>& body, unsigned seconds)
 {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
@@ -52,11 +55,34 @@ int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds)
         std::fflush(nullptr);
         ::_exit(status);
     }
+    return pid;
+}
+
+int WaitFor(pid_t pid)
+{
     int status = 0;
     while (::waitpid(pid, &status, 0) != pid)
         if (errno != EINTR)
             throw std::system_error(errno, std::generic_category(), "waitpid");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds)
+{
+    return WaitFor(StartAs(uid, body, seconds));
+}
+
+std::vector<int> RunTogetherAs(uid_t uid, const std::vector<std::function<int()>>& bodies, unsigned seconds)
+{
+    std::vector<pid_t> children;
+    for (const auto& body : bodies)
+        children.push_back(StartAs(uid, body, seconds));
+    std::vector<int> statuses;
+    for (const pid_t child : children)
+        statuses.push_back(WaitFor(child));
+    return statuses;
 }
 
 void RerunCurrentTestAs(uid_t uid, unsigned seconds)

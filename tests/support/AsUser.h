@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -18,6 +19,12 @@ bool BecomeUser(uid_t uid);
 // killed. The child is killed by SIGALRM after seconds, so that a call that blocks ends the test
 // instead of hanging it.
 int RunAs(uid_t uid, const std::function<int()>& body, unsigned seconds = 60);
+
+// Runs each body at once in a child of its own as uid, as RunAs does, and returns their exit
+// statuses in the same order. The children are forked from the calling thread only: a fork
+// while another thread of the test holds a lock (the sanitizers' allocator's) leaves the
+// child waiting for it for ever.
+std::vector<int> RunTogetherAs(uid_t uid, const std::vector<std::function<int()>>& bodies, unsigned seconds = 60);
 
 // Runs the current test again, alone, as uid, in a copy of this test program (the build
 // directory may lie where uid may not enter), and fails the test when that run fails. For tests

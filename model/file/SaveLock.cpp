@@ -21,6 +21,7 @@ constexpr int kMaxTries = 100;
 // A socket name bound but not answering is another instance between its bind and its listen
 // for a moment at most; longer, it is nobody's lock of ours.
 constexpr auto kSilence = std::chrono::milliseconds(50);
+constexpr Clock::time_point kNotSilent = Clock::time_point::max();
 
 } // namespace
 
@@ -29,8 +30,8 @@ std::error_code SaveLock::Acquire(const struct stat& directory)
     const std::string place = std::to_string(directory.st_dev) + ":" + std::to_string(directory.st_ino);
     std::string why_not, path;
     const UniqueFd runtime(OpenUserRuntimeDir(why_not, path));
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + kPatience;
+    const Clock::time_point deadline = Clock::now() + kPatience;
+    Clock::time_point silent_since = kNotSilent;
     auto pause = std::chrono::milliseconds(1);
     for (int tries = 0; tries < kMaxTries; ++tries) {
         NameLock lock = runtime.valid()
@@ -43,10 +44,15 @@ std::error_code SaveLock::Acquire(const struct stat& directory)
         case NameLock::State::Unusable: // another user's name, or none to be had
             return {};
         case NameLock::State::Silent:
-            if (Clock::now() >= start + kSilence)
+            // Silent since it was first found so, not since the wait began: another instance
+            // met between its bind and its listen after a long wait still holds the lock.
+            if (silent_since == kNotSilent)
+                silent_since = Clock::now();
+            else if (Clock::now() - silent_since >= kSilence)
                 return {};
             break;
         case NameLock::State::HeldElsewhere:
+            silent_since = kNotSilent;
             break;
         }
         if (Clock::now() >= deadline)

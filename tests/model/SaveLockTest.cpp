@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -45,19 +47,34 @@ struct OtherUserCase {
 
 void PrintTo(const OtherUserCase& c, std::ostream* os) { *os << c.name; }
 
-// Binds the name nobody's saves would lock when they have no runtime directory.
-bool TakeLockName(const struct stat& directory)
+// The abstract socket address of name, and its length.
+sockaddr_un AbstractAddress(const std::string& name, socklen_t& length)
 {
-    const std::string name = "marrowfeld-save@" + std::to_string(kNobody) + "@" + std::to_string(directory.st_dev) +
-                             ":" + std::to_string(directory.st_ino);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     name.copy(address.sun_path + 1, name.size());
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return address;
+}
+
+// Binds name, and listens on it when asked; the socket, or -1.
+int BindName(const std::string& name, bool listen_too)
+{
+    socklen_t length = 0;
+    const sockaddr_un address = AbstractAddress(name, length);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    return fd >= 0 &&
-           bind(fd, reinterpret_cast<const sockaddr*>(&address),
-                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0 &&
-           listen(fd, 8) == 0;
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        (listen_too && listen(fd, 64) != 0))
+        return -1;
+    return fd;
+}
+
+// Binds the name nobody's saves would lock when they have no runtime directory.
+bool TakeLockName(const struct stat& directory)
+{
+    return BindName("marrowfeld-save@" + std::to_string(kNobody) + "@" + std::to_string(directory.st_dev) + ":" +
+                        std::to_string(directory.st_ino),
+                    true) >= 0;
 }
 
 class OtherUser : public testing::TestWithParam<OtherUserCase> {};
@@ -178,6 +195,88 @@ TEST(AnotherInstance, HoldsASaveUpForAMomentOnly)
         if (inherited)
             setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
     }
+}
+
+// The process that listens on name, asked until one does for half a second at most; -1 if none.
+pid_t ListenerOf(const std::string& name)
+{
+    socklen_t length = 0;
+    const sockaddr_un address = AbstractAddress(name, length);
+    for (int tries = 0; tries < 100; ++tries) {
+        const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        const bool answered = probe >= 0 && connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                              getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+        if (probe >= 0)
+            close(probe);
+        if (answered)
+            return peer.pid;
+        usleep(5000);
+    }
+    return -1;
+}
+
+// Another instance that saves again and again, without a runtime directory: it holds the lock's
+// socket name a while, then, each time a waiter has looked, lets go and binds it again (its next
+// save) and stays between its bind and its listen over the waiter's next look, for a moment
+// shorter than the silence that marks a name as nobody's lock. Then it lets go for good.
+[[noreturn]] void SaveOverAndOver(const std::string& name, int ready)
+{
+    alarm(10);
+    int fd = BindName(name, true);
+    const char held = fd >= 0 ? 'y' : 'n';
+    if (write(ready, &held, 1) != 1 || fd < 0)
+        _exit(1);
+    usleep(150000); // the waiter's looks are 50 ms apart by now
+    for (int round = 0; round < 3; ++round) {
+        pollfd look{fd, POLLIN, 0};
+        if (poll(&look, 1, 1000) != 1)
+            _exit(2);
+        usleep(25000);
+        close(fd);
+        fd = BindName(name, false);
+        usleep(40000);
+        if (fd < 0 || listen(fd, 64) != 0)
+            _exit(3);
+    }
+    _exit(0);
+}
+
+// A waiter that met another instance between its bind and its listen once it had waited longer
+// than that silence may last took the lock for nobody's and saved alongside.
+TEST(AnotherInstance, MetBetweenItsBindAndItsListenLateInAWaitStillHoldsTheLock)
+{
+    if (access(("/run/user/" + std::to_string(kNobody)).c_str(), F_OK) == 0)
+        GTEST_SKIP() << "nobody has a runtime directory here: its lock is a file";
+    const int outcome = RunAs(kNobody, [] {
+        unsetenv("XDG_RUNTIME_DIR");
+        struct stat place {};
+        place.st_dev = 1;
+        place.st_ino = static_cast<ino_t>(getpid());
+        const std::string name = "marrowfeld-save@" + std::to_string(getuid()) + "@1:" + std::to_string(place.st_ino);
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0)
+            return 10;
+        std::fflush(nullptr);
+        const pid_t other = fork();
+        if (other == 0)
+            SaveOverAndOver(name, ready[1]);
+        char held = 'n';
+        if (other < 0 || read(ready[0], &held, 1) != 1 || held != 'y')
+            return 11;
+        SaveLock lock;
+        const std::error_code why = lock.Acquire(place);
+        const pid_t holder = ListenerOf(name);
+        int status = 0;
+        if (waitpid(other, &status, 0) != other || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return 12;
+        if (why)
+            return 13;
+        return holder == getpid() ? 0 : 1;
+    });
+    EXPECT_EQ(outcome, 0) << "1: the lock was taken for nobody's while the other instance held it; 13: the wait "
+                             "gave up; 10-12: the other instance did not play its part";
 }
 
 } // namespace
